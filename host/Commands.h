@@ -1,0 +1,13 @@
+#pragma once
+// Subcommands of the rastreio program. Each takes the arguments after its
+// name and returns the process exit status; errors are printed to standard
+// error with their message.
+#include <QStringList>
+
+namespace host {
+
+int runDemoDb(const QStringList& args);  // rastreio demo-db
+int runSql(const QStringList& args);     // rastreio sql
+int runOpen(const QStringList& args);    // rastreio open
+
+}  // namespace host

@@ -1,0 +1,47 @@
+#pragma once
+// The module's application object. A host that is not a Qt program has no
+// QApplication; the module then creates its own (headless when no display is
+// reachable) and removes it again when the object goes. The object owns the
+// module's long-lived windows: whatever is still adopted when it is destroyed
+// is destroyed with it, newest first.
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QApplication;
+
+namespace platform {
+
+class ModuleApplication {
+ public:
+  ModuleApplication();
+  ~ModuleApplication();
+  ModuleApplication(const ModuleApplication&) = delete;
+  ModuleApplication& operator=(const ModuleApplication&) = delete;
+
+  // Makes sure the hidden owner window of the module's windows and message
+  // boxes exists; nothing happens when it already does.
+  void ensureOwnerWindow();
+  QWidget* ownerWindow() const { return owner_.get(); }
+
+  // Takes ownership of a window; it is destroyed with the application object
+  // unless it was destroyed before.
+  void adopt(QWidget* window);
+  // Destroys an adopted window now (nothing when it is already gone).
+  void destroyWindow(QWidget* window);
+  // The adopted windows still alive, oldest first.
+  std::vector<QWidget*> windows() const;
+
+  // Processes the window events that are already waiting.
+  void processMessages();
+
+  bool createdQApplication() const { return ownQApp_ != nullptr; }
+
+ private:
+  std::unique_ptr<QApplication> ownQApp_;
+  std::unique_ptr<QWidget> owner_;
+  std::vector<QPointer<QWidget>> windows_;
+};
+
+}  // namespace platform

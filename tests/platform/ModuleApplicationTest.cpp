@@ -1,0 +1,30 @@
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/ModuleApplication.h"
+
+using platform::ModuleApplication;
+
+TEST(ModuleApplication, OwnsAdoptedWindowsAndUsesTheHostApplication) {
+  QPointer<QWidget> first = new QWidget;
+  QPointer<QWidget> second = new QWidget;
+  QPointer<QWidget> closedEarly = new QWidget;
+  {
+    ModuleApplication app;
+    EXPECT_FALSE(app.createdQApplication());  // the test program already has one
+    app.ensureOwnerWindow();
+    QWidget* owner = app.ownerWindow();
+    app.ensureOwnerWindow();
+    EXPECT_EQ(app.ownerWindow(), owner);
+    app.adopt(first);
+    app.adopt(second);
+    app.adopt(closedEarly);
+    delete closedEarly.data();
+    EXPECT_EQ(app.windows().size(), 2u);
+    app.destroyWindow(first);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(app.windows().size(), 1u);
+  }
+  EXPECT_TRUE(second.isNull());
+}

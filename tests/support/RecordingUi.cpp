@@ -1,0 +1,25 @@
+#include "tests/support/RecordingUi.h"
+
+namespace testing_support {
+
+RecordingUi::RecordingUi() : previous_(platform::installUi(this)) {}
+
+RecordingUi::~RecordingUi() { platform::installUi(previous_); }
+
+void RecordingUi::showMessage(platform::MessageKind kind, const QString& text, const QString& caption) {
+  messages.push_back({kind, text, caption});
+}
+
+int RecordingUi::showModal(QDialog& dialog) {
+  modalTitles.push_back(dialog.windowTitle());
+  if (modalAnswers.empty()) return QDialog::Rejected;
+  auto answer = std::move(modalAnswers.front());
+  modalAnswers.pop_front();
+  dialog.show();
+  int result = answer(dialog);
+  dialog.hide();
+  dialog.setResult(result);
+  return result;
+}
+
+}  // namespace testing_support
