@@ -1,12 +1,92 @@
+// rastreio open: the host's side of a session with the module, in the order
+// the suite's main program uses: load, DBSyncXE, the report window, LibExit.
+#include <QByteArray>
 #include <cstdio>
 
 #include "host/Commands.h"
+#include "host/ModuleLibrary.h"
+#include "platform/Errors.h"
+#include "platform/UserSettings.h"
 
 namespace host {
+namespace {
 
-int runOpen(const QStringList&) {
-  std::fprintf(stderr, "rastreio open: not available in this build yet\n");
-  return 1;
+void printUsage() {
+  std::printf(
+      "Usage: rastreio open --server S [--company C] [--modeless] [--library PATH]\n"
+      "  --server S    the database: a demo database file, or a server name (see README)\n"
+      "  --company C   the company code handed to the module\n"
+      "  --modeless    open the report window without waiting (no clock check)\n"
+      "  --library P   the module's shared library (default: beside rastreio)\n"
+      "The account comes from RASTREIO_USER / RASTREIO_PASSWORD or the settings file\n"
+      "%s; it is never taken from the command line.\n",
+      qPrintable(platform::userSettingsPath()));
+}
+
+QString requiredSetting(const char* name) {
+  std::optional<QString> value = platform::readSetting(name);
+  if (!value) throw platform::Error(QStringLiteral("The setting %1 is missing: set the environment variable or run "
+                                                   "'rastreio demo-db' to create %2")
+                                        .arg(name, platform::userSettingsPath()));
+  return *value;
+}
+
+}  // namespace
+
+int runOpen(const QStringList& args) {
+  QString server, company, library = ModuleLibrary::defaultPath();
+  bool modeless = false;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    auto next = [&]() -> QString {
+      if (i + 1 >= args.size()) throw platform::Error(QStringLiteral("%1 needs a value").arg(a));
+      return args[++i];
+    };
+    try {
+      if (a == "--help" || a == "-h") { printUsage(); return 0; }
+      else if (a == "--server") server = next();
+      else if (a == "--company") company = next();
+      else if (a == "--library") library = next();
+      else if (a == "--modeless") modeless = true;
+      else throw platform::Error(QStringLiteral("unknown option %1").arg(a));
+    } catch (const platform::Error& e) {
+      std::fprintf(stderr, "rastreio open: %s\n", e.what());
+      return 2;
+    }
+  }
+  if (server.isEmpty()) {
+    std::fprintf(stderr, "rastreio open: --server is required\n");
+    return 2;
+  }
+
+  try {
+    const QString user = requiredSetting(platform::kSettingUser);
+    const QString password = requiredSetting(platform::kSettingPassword);
+    QString text = "SERVER NAME=" + server + "\r\nUSER NAME=" + user + "\r\nPASSWORD=" + password + "\r\n";
+    if (!company.isEmpty()) text += "DEFAULT COMPANY=" + company + "\r\n";
+    const QByteArray connectionText = text.toUtf8();
+
+    ModuleLibrary module(library);
+    module.DBSyncXE(0, 0, connectionText.constData());
+    try {
+      module.checkLastCall("DBSyncXE");
+      if (module.Ex_F_RRastreabilidadeDesossa) {
+        module.Ex_F_RRastreabilidadeDesossa(0, modeless ? 0 : 1);
+        module.checkLastCall("Ex_F_RRastreabilidadeDesossa");
+      } else {
+        std::printf("rastreio open: connected; this module has no report window yet\n");
+      }
+    } catch (...) {
+      module.LibExit();
+      throw;
+    }
+    module.LibExit();
+    module.checkLastCall("LibExit");
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rastreio open: %s\n", e.what());
+    return 1;
+  }
 }
 
 }  // namespace host

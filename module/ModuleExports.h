@@ -1,6 +1,26 @@
 #pragma once
-// The module's C-linkage entry points, the only symbols the shared library
-// exports.
+// The module's C-linkage entry points: the only symbols the shared library
+// exports (see exports.map).
+//
+// How a failure reaches the host. The entry points return nothing, as the
+// host declares them. An error inside one of them ends the call and is kept
+// as the call's failure instead of unwinding into the host (which would end
+// the host process): the host asks RastreioUltimoErro right after a call to
+// tell success from failure and to read the database's message. Every entry
+// point clears the previous failure when it starts.
+#include <cstdint>
+
 #define RASTREIO_EXPORT extern "C" __attribute__((visibility("default")))
 
+// Hands over the connection text and opens the connection. The first two
+// arguments are ignored.
+RASTREIO_EXPORT void DBSyncXE(std::int32_t reservado1, std::int32_t reservado2, const char* textoConexao);
+// Sets the company of the open session.
+RASTREIO_EXPORT void SetEmpresa(double codigoEmpresa);
+// Releases the module; the host's last call before unloading it.
 RASTREIO_EXPORT void LibExit();
+
+// 0 when the latest entry-point call succeeded. Otherwise the length in bytes
+// of its failure message (UTF-8), of which the first size - 1 bytes are copied
+// into buffer, zero-terminated (buffer may be null when size is 0).
+RASTREIO_EXPORT std::int32_t RastreioUltimoErro(char* buffer, std::int32_t size);

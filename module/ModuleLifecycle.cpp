@@ -1,15 +1,57 @@
-// Load and unload of the module's shared library.
+// Load and unload of the module's shared library, and LibExit.
 #include "module/ModuleExports.h"
+#include "module/ModuleState.h"
+#include "platform/FormatSettings.h"
+#include "platform/ModuleApplication.h"
 #include "session/UDeDadosParaJSON.h"
+#include "session/U_Global_Library.h"
 
 namespace {
 
-// Runs when the host loads the library: the units' own initialisation first.
-__attribute__((constructor)) void moduleLoad() { InicializaDeDadosParaJSON(); }
+// Stands in for the initialise call of the grid and editor library: the
+// module's application object (and Qt application when the host has none).
+void InicializaBibliotecaDeGrade() {
+  if (!Application) Application = new platform::ModuleApplication;
+}
 
-// Runs when the host unloads the library.
-__attribute__((destructor)) void moduleUnload() { FinalizaDeDadosParaJSON(); }
+// The matching finalise call: lets the windows' pending events run.
+void FinalizaBibliotecaDeGrade() {
+  if (Application) Application->processMessages();
+}
+
+// Runs when the host loads the library, after the units have initialised.
+void IniciaBiblioteca() {
+  InicializaBibliotecaDeGrade();
+  Global_Library = new TGlobal_Library;
+  Application->adopt(Global_Library);
+  platform::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+template <typename T>
+void DestroiJanela(T*& referencia) {
+  T* janela = referencia;
+  referencia = nullptr;
+  if (janela && Application) Application->destroyWindow(janela);
+}
+
+__attribute__((constructor)) void CarregaModulo() {
+  InicializaDeDadosParaJSON();  // the field map's unit initialisation
+  ExecutaPontoDeEntrada(IniciaBiblioteca);
+}
+
+__attribute__((destructor)) void DescarregaModulo() {
+  // Whatever LibExit has not freed goes with the application object.
+  Global_Library = nullptr;
+  delete Application;
+  Application = nullptr;
+  FinalizaDeDadosParaJSON();
+}
 
 }  // namespace
 
-RASTREIO_EXPORT void LibExit() {}
+RASTREIO_EXPORT void LibExit() {
+  ExecutaPontoDeEntrada([] {
+    DestroiJanela(Global_Library);
+    FinalizaBibliotecaDeGrade();
+  });
+}

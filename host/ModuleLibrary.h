@@ -1,0 +1,41 @@
+#pragma once
+// The module's shared library as the host sees it: loaded at run time with
+// the dynamic loader (never linked), its entry points looked up by name.
+#include <QString>
+#include <cstdint>
+
+namespace host {
+
+class ModuleLibrary {
+ public:
+  // Loads the library at path; throws platform::Error with the loader's
+  // message when it cannot be loaded or lacks an entry point.
+  explicit ModuleLibrary(const QString& path);
+  ~ModuleLibrary();  // unloads
+  ModuleLibrary(const ModuleLibrary&) = delete;
+  ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+  using DBSyncXEFn = void (*)(std::int32_t, std::int32_t, const char*);
+  using SetEmpresaFn = void (*)(double);
+  using LibExitFn = void (*)();
+  using ReportFn = void (*)(std::int32_t, std::uint8_t);
+  using LastErrorFn = std::int32_t (*)(char*, std::int32_t);
+
+  DBSyncXEFn DBSyncXE = nullptr;
+  SetEmpresaFn SetEmpresa = nullptr;
+  LibExitFn LibExit = nullptr;
+  ReportFn Ex_F_RRastreabilidadeDesossa = nullptr;  // null when the build has no report window
+  LastErrorFn RastreioUltimoErro = nullptr;
+
+  // Throws platform::Error with the message of the latest call's failure.
+  void checkLastCall(const char* call) const;
+
+  // The library beside the host program: $RASTREIO_MODULE, else
+  // libRastreabilidadeDesossa.so in the program's folder, ../module or ../lib.
+  static QString defaultPath();
+
+ private:
+  void* handle_ = nullptr;
+};
+
+}  // namespace host
