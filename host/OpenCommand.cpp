@@ -25,7 +25,7 @@ void printUsage() {
 
 QString requiredSetting(const char* name) {
   std::optional<QString> value = platform::readSetting(name);
-  if (!value) throw platform::Error(QStringLiteral("The setting %1 is missing: set the environment variable or run "
+  if (!value || value->isEmpty()) throw platform::Error(QStringLiteral("The setting %1 is missing: set the environment variable or run "
                                                    "'rastreio demo-db' to create %2")
                                         .arg(name, platform::userSettingsPath()));
   return *value;

@@ -1,0 +1,66 @@
+#include "tests/module/DemoDatabase.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+namespace {
+
+QTemporaryDir& workDir() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QProcessEnvironment testEnvironment(const QStringList& extra) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("RASTREIO_USER", kTestUser);
+  env.insert("RASTREIO_PASSWORD", kTestPassword);
+  env.insert("RASTREIO_ROLE_PASSWORD", kTestRolePassword);
+  env.insert("XDG_CONFIG_HOME", workDir().path() + "/config");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  for (const QString& entry : extra) {
+    int eq = entry.indexOf('=');
+    env.insert(entry.left(eq), entry.mid(eq + 1));
+  }
+  return env;
+}
+
+}  // namespace
+
+ProcessResult runRastreio(const QStringList& args, const QStringList& extraEnv) {
+  QProcess p;
+  p.setProcessEnvironment(testEnvironment(extraEnv));
+  p.setWorkingDirectory(workDir().path());
+  p.start(RASTREIO_PROGRAM, args);
+  p.waitForFinished(120000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString demoDatabase() {
+  static QString path;
+  if (path.isEmpty()) {
+    QString file = workDir().path() + "/demo.db";
+    ProcessResult r = runRastreio({"demo-db", "--out", file, "--weighings", "300", "--seed", "7"});
+    if (r.exitCode != 0) ADD_FAILURE() << "demo-db failed: " << r.err.toStdString();
+    path = file;
+  }
+  return path;
+}
+
+void useTestSettings() {
+  qputenv("RASTREIO_USER", kTestUser);
+  qputenv("RASTREIO_PASSWORD", kTestPassword);
+  qputenv("RASTREIO_ROLE_PASSWORD", kTestRolePassword);
+  qputenv("XDG_CONFIG_HOME", (workDir().path() + "/config").toUtf8());
+}
+
+bool freeOfSecrets(const QString& text) {
+  for (const QString& secret : kTestSecrets)
+    if (text.contains(secret)) return false;
+  return true;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,37 @@
+#pragma once
+// A small demo database for tests that load the module or run the host: made
+// once per test program with `rastreio demo-db`, with fixed test accounts.
+// The settings (account, role password) are put in the environment of the
+// test process, where the module reads them.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace testing_support {
+
+inline constexpr char kTestUser[] = "kalmo_teste";
+inline constexpr char kTestPassword[] = "Acct-pw-Q7x9Z";
+inline constexpr char kTestRolePassword[] = "ROLEPWTESTE7Q2";
+// Every secret a test might see leak.
+inline const QStringList kTestSecrets = {kTestPassword, kTestRolePassword, "WRONGROLEPW99", "wrong-acct-pw"};
+
+struct ProcessResult {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+// Runs the rastreio program with the test accounts in its environment (plus
+// extra "NAME=value" entries, which override).
+ProcessResult runRastreio(const QStringList& args, const QStringList& extraEnv = {});
+
+// Path of the demo database (made on first use).
+QString demoDatabase();
+
+// Puts the test settings into this process's environment.
+void useTestSettings();
+
+// True when the text contains none of the test secrets.
+bool freeOfSecrets(const QString& text);
+
+}  // namespace testing_support

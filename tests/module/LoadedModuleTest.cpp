@@ -1,0 +1,124 @@
+// The real module loaded with the dynamic loader, called in the host's order.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "tests/module/DemoDatabase.h"
+
+using namespace testing_support;
+
+namespace {
+
+// The probe variant of the module, loaded for one test and unloaded after.
+class LoadedModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useTestSettings();
+    database_ = demoDatabase();
+    handle_ = dlopen(PROBE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle_, nullptr) << dlerror();
+    DBSyncXE = sym<void (*)(std::int32_t, std::int32_t, const char*)>("DBSyncXE");
+    SetEmpresa = sym<void (*)(double)>("SetEmpresa");
+    LibExit = sym<void (*)()>("LibExit");
+    lastError_ = sym<std::int32_t (*)(char*, std::int32_t)>("RastreioUltimoErro");
+    query_ = sym<std::int32_t (*)(const char*, char*, std::int32_t)>("RastreioSondaConsulta");
+    Reconnect = sym<std::int32_t (*)()>("RastreioSondaReconecta");
+    Connected = sym<std::int32_t (*)()>("RastreioSondaConectado");
+  }
+  void TearDown() override {
+    if (handle_) dlclose(handle_);
+  }
+  template <typename F>
+  F sym(const char* name) {
+    void* s = dlsym(handle_, name);
+    EXPECT_NE(s, nullptr) << name;
+    return reinterpret_cast<F>(s);
+  }
+  QString lastError() {
+    char buffer[2048];
+    std::int32_t n = lastError_(buffer, sizeof buffer);
+    return n == 0 ? QString() : QString::fromUtf8(buffer);
+  }
+  QString ask(const char* sql) {
+    char buffer[2048];
+    std::int32_t n = query_(sql, buffer, sizeof buffer);
+    EXPECT_GE(n, 0) << buffer;
+    return QString::fromUtf8(buffer);
+  }
+  QByteArray connectionText(const QString& company, const QString& password = kTestPassword) {
+    return ("SERVER NAME=" + database_ + "\r\nUSER NAME=" + kTestUser + "\r\nPASSWORD=" + password +
+            "\r\nDEFAULT COMPANY=" + company + "\r\n").toUtf8();
+  }
+
+  void (*DBSyncXE)(std::int32_t, std::int32_t, const char*) = nullptr;
+  void (*SetEmpresa)(double) = nullptr;
+  void (*LibExit)() = nullptr;
+  std::int32_t (*Reconnect)() = nullptr;
+  std::int32_t (*Connected)() = nullptr;
+
+ private:
+  void* handle_ = nullptr;
+  QString database_;
+  std::int32_t (*lastError_)(char*, std::int32_t) = nullptr;
+  std::int32_t (*query_)(const char*, char*, std::int32_t) = nullptr;
+};
+
+const char kCompany[] = "SELECT KALMO.PKG_KALMO.GET_EMPRESA FROM DUAL";
+
+}  // namespace
+
+TEST_F(LoadedModule, HostOrderSetsTheSessionCompany) {
+  DBSyncXE(0, 0, connectionText("3").constData());
+  ASSERT_EQ(lastError(), QString());
+  EXPECT_EQ(Connected(), 1);
+  EXPECT_EQ(ask(kCompany), QString("3"));
+  EXPECT_EQ(ask("SELECT USER FROM DUAL"), QString(kTestUser).toUpper());
+
+  SetEmpresa(7);
+  EXPECT_EQ(lastError(), QString());
+  EXPECT_EQ(ask(kCompany), QString("7"));
+
+  // A reconnect sets the company of the connection text again, not 7.
+  ASSERT_EQ(Reconnect(), 0);
+  EXPECT_EQ(ask(kCompany), QString("3"));
+
+  LibExit();
+  EXPECT_EQ(lastError(), QString());
+}
+
+TEST_F(LoadedModule, CompanyThatIsNotANumberIsZero) {
+  DBSyncXE(0, 0, connectionText("abc").constData());
+  ASSERT_EQ(lastError(), QString());
+  EXPECT_EQ(ask(kCompany), QString("0"));
+  LibExit();
+}
+
+TEST_F(LoadedModule, BadConnectionsFailTheCallWithoutHarm) {
+  struct Case { const char* name; QByteArray text; QString role; } cases[] = {
+      {"null text", QByteArray(), kTestRolePassword},
+      {"blank before =", "SERVER NAME =x.db\r\nUSER NAME=a\r\nPASSWORD=b", kTestRolePassword},
+      {"wrong password", connectionText("3", "wrong-acct-pw"), kTestRolePassword},
+      {"wrong role password", connectionText("3"), "WRONGROLEPW99"},
+      {"missing database", "SERVER NAME=/nonexistent/folder/x.db\r\nUSER NAME=a\r\nPASSWORD=b", kTestRolePassword},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qputenv("RASTREIO_ROLE_PASSWORD", c.role.toUtf8());
+    DBSyncXE(0, 0, c.text.isNull() ? nullptr : c.text.constData());
+    QString error = lastError();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(freeOfSecrets(error)) << error.toStdString();
+    EXPECT_EQ(Connected(), 0);
+  }
+  useTestSettings();
+  DBSyncXE(0, 0, connectionText("3").constData());  // the module still works
+  EXPECT_EQ(lastError(), QString());
+  LibExit();
+}
+
+TEST_F(LoadedModule, SetEmpresaBeforeAConnectionFails) {
+  SetEmpresa(5);
+  QString error = lastError();
+  EXPECT_FALSE(error.isEmpty());
+  LibExit();
+  EXPECT_EQ(lastError(), QString());
+}
