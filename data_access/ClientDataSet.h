@@ -84,6 +84,11 @@ class ClientDataSet : public DataSet {
 
  private:
   struct Impl;
+  int fetchRows(int limit);
+  std::vector<int> resolveIndex(const QString& names) const;
+  void rebuildView(int keepRow);
+  void postIfEditing();
+
   std::unique_ptr<Impl> d_;
   Provider* provider_ = nullptr;
   int packetRecords_ = -1;

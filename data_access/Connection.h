@@ -11,6 +11,8 @@
 
 namespace data {
 
+class Query;
+
 // One map rule: a source type whose precision and scale lie in the given
 // ranges (-1 = any) becomes the target type.
 struct MapRule {
@@ -65,9 +67,16 @@ class Connection {
   void setDriverFactory(DriverFactory factory);
 
  private:
+  friend class Query;
+  // Queries on this connection: closed when it closes (their statements
+  // belong to the driver), detached when it is destroyed.
+  void attach(Query* query);
+  void detach(Query* query);
+
   ConnectionParams params_;
   std::unique_ptr<Driver> driver_;
   DriverFactory factory_;
+  std::vector<Query*> queries_;
 };
 
 }  // namespace data

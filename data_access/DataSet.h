@@ -97,6 +97,7 @@ class DataSource : public QObject {
  private:
   DataSet* dataSet_ = nullptr;
   QMetaObject::Connection links_[5];
+  QMetaObject::Connection destroyedLink_;  // forgets a data set destroyed first
 };
 
 }  // namespace data

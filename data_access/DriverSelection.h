@@ -11,6 +11,11 @@
 
 namespace data {
 
+enum class DriverKind { Embedded, Odbc };
+
+// The kind of driver that the parameters choose.
+DriverKind driverKindFor(const ConnectionParams& params);
+
 std::unique_ptr<Driver> createDriverFor(const ConnectionParams& params);
 
 }  // namespace data

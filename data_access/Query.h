@@ -62,7 +62,14 @@ class Query : public DataSet {
   std::vector<FieldType> fieldTypes() const;
 
  private:
+  friend class Connection;
   struct Impl;
+  bool fetchRow();
+  void ensureFirstRow() const;
+  void releaseStatement();
+  void bindParams();
+  QString scrubbed(const QString& message) const;
+
   std::unique_ptr<Impl> d_;
   Connection* connection_ = nullptr;
   QStringList sql_;

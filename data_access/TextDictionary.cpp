@@ -1,0 +1,132 @@
+#include "data_access/TextDictionary.h"
+
+#include <cstring>
+
+namespace data {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+// After this many look-ups, a column whose texts are more than half distinct
+// stops looking them up: the table would cost more than it saves.
+constexpr std::uint64_t kInterningProbe = 16384;
+
+std::uint32_t hashBytes(const char* p, int n) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(n);
+  while (n >= 8) {
+    std::uint64_t k;
+    std::memcpy(&k, p, 8);
+    h = (h ^ k) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+    p += 8;
+    n -= 8;
+  }
+  std::uint64_t k = 0;
+  if (n > 0) std::memcpy(&k, p, static_cast<std::size_t>(n));
+  h = (h ^ k) * 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 29;
+  return static_cast<std::uint32_t>(h);
+}
+
+}  // namespace
+
+TextDictionary::TextDictionary() { entries_.push_back(Entry{nullptr, 0, 0}); }
+TextDictionary::TextDictionary(TextDictionary&&) noexcept = default;
+TextDictionary& TextDictionary::operator=(TextDictionary&&) noexcept = default;
+TextDictionary::~TextDictionary() = default;
+
+void TextDictionary::clear() {
+  entries_.clear();
+  entries_.shrink_to_fit();
+  entries_.push_back(Entry{nullptr, 0, 0});
+  slots_.clear();
+  slots_.shrink_to_fit();
+  blocks_.clear();
+  blockBytes_ = 0;
+  blockPos_ = nullptr;
+  blockLeft_ = 0;
+  last_ = 0;
+  lookups_ = 0;
+  interning_ = true;
+}
+
+const char* TextDictionary::store(const char* data, int size) {
+  const auto n = static_cast<std::size_t>(size);
+  if (n > blockLeft_) {
+    std::size_t blockSize = n > kBlockSize / 4 ? n : kBlockSize;
+    blocks_.push_back(std::make_unique<char[]>(blockSize));
+    blockBytes_ += blockSize;
+    if (blockSize == n) {
+      std::memcpy(blocks_.back().get(), data, n);
+      return blocks_.back().get();
+    }
+    blockPos_ = blocks_.back().get();
+    blockLeft_ = blockSize;
+  }
+  char* out = blockPos_;
+  if (n) std::memcpy(out, data, n);
+  blockPos_ += n;
+  blockLeft_ -= n;
+  return out;
+}
+
+std::uint32_t TextDictionary::add(const char* data, int size, std::uint32_t hash) {
+  const char* copy = store(data, size);
+  entries_.push_back(Entry{copy, static_cast<std::uint32_t>(size), hash});
+  return static_cast<std::uint32_t>(entries_.size() - 1);
+}
+
+void TextDictionary::growTable() {
+  std::size_t capacity = slots_.empty() ? 64 : slots_.size() * 2;
+  std::vector<std::uint32_t> slots(capacity, 0);
+  const std::size_t mask = capacity - 1;
+  for (std::uint32_t id = 1; id < entries_.size(); ++id) {
+    std::size_t i = entries_[id].hash & mask;
+    while (slots[i]) i = (i + 1) & mask;
+    slots[i] = id;
+  }
+  slots_.swap(slots);
+}
+
+std::uint32_t TextDictionary::intern(const char* data, int size) {
+  // Texts often repeat row after row: check the last one first.
+  if (last_) {
+    const Entry& e = entries_[last_];
+    if (e.size == static_cast<std::uint32_t>(size) && (size == 0 || std::memcmp(e.data, data, static_cast<std::size_t>(size)) == 0))
+      return last_;
+  }
+  const std::uint32_t hash = hashBytes(data, size);
+  if (!interning_) return last_ = add(data, size, hash);
+
+  if (++lookups_ == kInterningProbe && entries_.size() * 2 > kInterningProbe) {
+    interning_ = false;
+    slots_.clear();
+    slots_.shrink_to_fit();
+    return last_ = add(data, size, hash);
+  }
+  if ((entries_.size() + 1) * 2 > slots_.size()) growTable();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (std::uint32_t id = slots_[i]) {
+    const Entry& e = entries_[id];
+    if (e.hash == hash && e.size == static_cast<std::uint32_t>(size) &&
+        (size == 0 || std::memcmp(e.data, data, static_cast<std::size_t>(size)) == 0))
+      return last_ = id;
+    i = (i + 1) & mask;
+  }
+  const std::uint32_t id = add(data, size, hash);
+  slots_[i] = id;
+  return last_ = id;
+}
+
+std::string_view TextDictionary::text(std::uint32_t id) const {
+  if (id == 0 || id >= entries_.size()) return {};
+  const Entry& e = entries_[id];
+  return std::string_view(e.data ? e.data : "", e.size);
+}
+
+std::size_t TextDictionary::bytes() const {
+  return entries_.capacity() * sizeof(Entry) + slots_.capacity() * sizeof(std::uint32_t) + blockBytes_;
+}
+
+}  // namespace data

@@ -1,0 +1,34 @@
+#pragma once
+// The server driver: a database reached through unixODBC (for the suite's
+// Oracle server, Oracle's ODBC driver). Statements go to the server as
+// written, except that each ":name" parameter mark becomes an ODBC "?" bound
+// to the value of that name. Result columns are described as Oracle reports
+// them (see DataTypes.h). Texts travel as UTF-8 (for Oracle, set NLS_LANG to
+// an AL32UTF8 character set in the environment).
+//
+// Connection: see OdbcConnectionString.h. The password never appears in an
+// error message: the driver's messages are scrubbed of it.
+#include <memory>
+
+#include "data_access/Driver.h"
+
+namespace data {
+
+class OdbcDriver : public Driver {
+ public:
+  OdbcDriver();
+  ~OdbcDriver() override;
+
+  void open(const ConnectionParams& params) override;
+  void close() override;
+  bool isOpen() const override;
+  std::unique_ptr<DriverStatement> prepare(const QString& sql) override;
+  QString name() const override { return "odbc"; }
+
+  struct Handles;
+
+ private:
+  std::shared_ptr<Handles> h_;
+};
+
+}  // namespace data
