@@ -9,79 +9,23 @@
 #include "data_access/Provider.h"
 #include "data_access/Query.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/controls/RecordingDriver.h"
 
 using controls_test::brazilianSeparators;
 using controls_test::ControlWindow;
+using controls_test::DriverLog;
 
 namespace {
-
-// Everything a driver is asked to do.
-struct DriverLog {
-  QStringList prepared;
-  int executions = 0;
-};
-
-// One result: CPF (text), QUANTIDADE (integer), one row.
-class OneRowStatement : public data::DriverStatement {
- public:
-  explicit OneRowStatement(DriverLog& log) : log_(log) {}
-  QStringList parameterNames() const override { return {}; }
-  void bind(const QString& name, const platform::Value&, data::DataType) override {
-    throw data::DatabaseError("unknown parameter " + name);
-  }
-  void execute() override {
-    ++log_.executions;
-    row_ = -1;
-  }
-  int columnCount() const override { return 2; }
-  data::ColumnInfo column(int index) const override {
-    if (index == 0) return {"CPF", data::DataType::AnsiString, 20, 0};
-    return {"QUANTIDADE", data::DataType::Int32, 9, 0};
-  }
-  bool next() override { return ++row_ == 0; }
-  data::CellView cell(int column) const override {
-    data::CellView v;
-    if (column == 0) {
-      v.kind = platform::ValueKind::Text;
-      v.data = cpf_.constData();
-      v.size = static_cast<int>(cpf_.size());
-    } else {
-      v.kind = platform::ValueKind::Integer;
-      v.integer = 7;
-    }
-    return v;
-  }
-  std::int64_t rowsAffected() const override { return 0; }
-
- private:
-  DriverLog& log_;
-  QByteArray cpf_ = "111.444.777-35";
-  int row_ = -1;
-};
-
-class RecordingDriver : public data::Driver {
- public:
-  explicit RecordingDriver(DriverLog& log) : log_(log) {}
-  void open(const data::ConnectionParams&) override { open_ = true; }
-  void close() override { open_ = false; }
-  bool isOpen() const override { return open_; }
-  std::unique_ptr<data::DriverStatement> prepare(const QString& sql) override {
-    log_.prepared << sql;
-    return std::make_unique<OneRowStatement>(log_);
-  }
-  QString name() const override { return "recording"; }
-
- private:
-  DriverLog& log_;
-  bool open_ = false;
-};
 
 class KlDBEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(w.active);
     connection.setDriverFactory([this](const data::ConnectionParams&) {
-      return std::make_unique<RecordingDriver>(log);
+      return std::make_unique<controls_test::RecordingDriver>(
+          log, std::vector<controls_test::FixedColumn>{
+                   {{"CPF", data::DataType::AnsiString, 20, 0}, platform::Value("111.444.777-35")},
+                   {{"QUANTIDADE", data::DataType::Int32, 9, 0}, platform::Value(7)}});
     });
     connection.open();
     query.setSqlText("SELECT CPF, QUANTIDADE FROM PRODUTORES");
