@@ -1,0 +1,119 @@
+// Opening and closing a connection: events, driver choice, secrets.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "data_access/Connection.h"
+#include "data_access/DriverSelection.h"
+#include "data_access/Query.h"
+#include "FakeDriver.h"
+
+using namespace data;
+using namespace data::testing;
+
+namespace {
+
+struct FakeConnection {
+  std::shared_ptr<FakeDatabase> db = std::make_shared<FakeDatabase>();
+  Connection connection;
+  FakeConnection() {
+    connection.setDriverFactory([db = db](const ConnectionParams&) { return std::make_unique<FakeDriver>(db); });
+    connection.params().set("Database", "SERVER");
+    connection.params().set("User_Name", "kalmo");
+    connection.params().set("Password", "s3cr3t-pw");
+  }
+};
+
+TEST(Connection, EventsRunAroundTheDriverConnectOnEveryOpen) {
+  FakeConnection f;
+  QStringList log;
+  f.connection.beforeConnect = [&](Connection& c) {
+    log << "before:" + QString::number(f.db->opened.size());
+    c.params().set("Database", "CHANGED");  // the event may still change the target
+  };
+  f.connection.afterConnect = [&](Connection& c) { log << "after:" + QString::number(f.db->opened.size()) + (c.connected() ? ":open" : ""); };
+  f.connection.open();
+  f.connection.open();  // already open: nothing happens
+  f.connection.close();
+  f.connection.open();
+  EXPECT_EQ(log, (QStringList{"before:0", "after:1:open", "before:1", "after:2:open"}));
+  EXPECT_EQ(f.db->opened, (QStringList{"CHANGED", "CHANGED"}));
+}
+
+TEST(Connection, FailingAfterConnectClosesAgainAndPropagates) {
+  FakeConnection f;
+  f.connection.afterConnect = [](Connection&) { throw DatabaseError("ORA-01979: missing or invalid password for role"); };
+  EXPECT_THROW(f.connection.open(), DatabaseError);
+  EXPECT_FALSE(f.connection.connected());
+  EXPECT_EQ(f.db->closes, 1);
+}
+
+TEST(Connection, RefusedConnectNeverShowsThePassword) {
+  FakeConnection f;
+  f.db->refuseWith = "ORA-01017: invalid username/password; logon denied (kalmo/s3cr3t-pw@SERVER)";
+  try {
+    f.connection.open();
+    FAIL() << "open should fail";
+  } catch (const DatabaseError& e) {
+    EXPECT_FALSE(e.message().contains("s3cr3t-pw"));
+    EXPECT_TRUE(e.message().contains("ORA-01017"));
+  }
+  EXPECT_FALSE(f.connection.params().describeWithoutSecrets().contains("s3cr3t-pw"));
+}
+
+TEST(Connection, ClosingClosesItsQueriesWhichThenReportTheClosedConnection) {
+  FakeConnection f;
+  f.db->add("select 1 from dual", FakeResult{{floatColumn("1")}, {{1.0}}});
+  f.connection.connectionName = "OracleConnection";
+  f.connection.open();
+  Query q(&f.connection);
+  q.setSqlText("select 1 from dual");
+  q.open();
+  f.connection.close();
+  EXPECT_FALSE(q.active());
+  EXPECT_EQ(f.db->liveStatements, 0);
+  try {
+    q.open();
+    FAIL() << "open on a closed connection should fail";
+  } catch (const DatabaseError& e) {
+    EXPECT_EQ(e.message(), "Connection 'OracleConnection' is not open");
+  }
+}
+
+TEST(Connection, QueryOutlivingItsConnectionIsDetached) {
+  auto q = std::make_unique<Query>();
+  {
+    FakeConnection f;
+    q->setConnection(&f.connection);
+  }
+  EXPECT_EQ(q->connection(), nullptr);
+  q->setSqlText("select 1 from dual");
+  EXPECT_THROW(q->open(), DatabaseError);
+}
+
+TEST(DriverSelection, DatabaseParameterChoosesTheDriver) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath("suite");
+  QFile file(existing);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const struct {
+    QString database;
+    DriverKind kind;
+  } cases[] = {
+      {":memory:", DriverKind::Embedded},
+      {"/var/lib/rastreio/demo.db", DriverKind::Embedded},
+      {"embedded:/tmp/any", DriverKind::Embedded},
+      {existing, DriverKind::Embedded},
+      {"odbc:DSN=KALMO", DriverKind::Odbc},
+      {"odbc:/tmp/looks-like.db", DriverKind::Odbc},
+      {"KALMOPRD", DriverKind::Odbc},
+  };
+  for (const auto& c : cases) {
+    ConnectionParams params;
+    params.set("database", c.database);
+    EXPECT_EQ(driverKindFor(params), c.kind) << c.database.toStdString();
+  }
+}
+
+}  // namespace
