@@ -1,0 +1,29 @@
+#pragma once
+// Lays the visible components of a band out on a page at a given origin:
+// texts measured with the font files (auto-sized boxes, cut text), pictures
+// scaled into their boxes, lines and rectangles.
+#include "report_engine/Band.h"
+#include "report_engine/FontSet.h"
+#include "report_engine/PageModel.h"
+
+namespace report {
+
+class BandRenderer {
+ public:
+  explicit BandRenderer(FontSet& fonts) : fonts_(fonts) {}
+
+  void render(const Band& band, Page& page, Micro originX, Micro originY, const RenderContext& context);
+
+ private:
+  void renderText(const TextComponent& c, Page& page, Micro x, Micro y, const RenderContext& context);
+  void renderImage(const ImageBox& c, Page& page, Micro x, Micro y);
+  void renderLine(const LineShape& c, Page& page, Micro x, Micro y);
+
+  FontSet& fonts_;
+};
+
+// The part of a text that fits a width when cut at the box's edges: the
+// start for left alignment, the end for right, the middle for centre.
+QStringView fitText(FontFace& face, double sizePt, QStringView text, Alignment align, double maxMicro);
+
+}  // namespace report

@@ -1,0 +1,50 @@
+#pragma once
+// A pipeline over the data set of a data source (usually a client data set
+// holding the whole result in memory). It reads the data set in place: no
+// row is copied.
+#include <QMetaObject>
+
+#include "report_engine/Pipeline.h"
+
+namespace data {
+class DataSet;
+class DataSource;
+}  // namespace data
+
+namespace report {
+
+class DataSetPipeline : public Pipeline {
+ public:
+  explicit DataSetPipeline(data::DataSource* source = nullptr);
+  ~DataSetPipeline() override;
+  DataSetPipeline(const DataSetPipeline&) = delete;
+  DataSetPipeline& operator=(const DataSetPipeline&) = delete;
+
+  data::DataSource* dataSource() const { return source_; }
+  void setDataSource(data::DataSource* source);
+
+  void first() override;
+  void next() override;
+  // A closed data set counts as empty.
+  bool eof() const override;
+  int recordCount() const override;
+  int fieldIndex(const QString& name) const override;
+  using Pipeline::value;
+  platform::Value value(int index) const override;
+  std::uint64_t structureVersion() const override;
+  // Bookmarks on a client data set; the record number elsewhere.
+  Mark mark() const override;
+  void restore(Mark mark) override;
+  void release(Mark mark) override;
+
+ private:
+  data::DataSet* dataSet() const;
+  void watch(data::DataSet* dataSet) const;
+
+  data::DataSource* source_ = nullptr;
+  mutable data::DataSet* watched_ = nullptr;
+  mutable QMetaObject::Connection openedLink_;
+  mutable std::uint64_t version_ = 0;
+};
+
+}  // namespace report

@@ -1,0 +1,544 @@
+#include "report_engine/Generator.h"
+
+#include <algorithm>
+
+#include "platform/Errors.h"
+#include "report_engine/Pipeline.h"
+#include "report_engine/TextFormat.h"
+
+namespace report {
+
+// One report being laid out: the main report, or a section's child report.
+struct Generator::Run {
+  Report* report = nullptr;
+  Pipeline* pipeline = nullptr;
+  bool section = false;
+  int sectionIndex = 0;
+
+  Micro pageW = 0, pageH = 0, marginL = 0, marginT = 0, marginB = 0;
+  Band* pageHeader = nullptr;
+  Band* title = nullptr;
+  Band* columnHeader = nullptr;
+  Band* detail = nullptr;
+  Band* columnFooter = nullptr;
+  Band* summary = nullptr;
+  Band* pageFooter = nullptr;
+  std::vector<Group*> groups;
+  Columns columns;
+
+  struct GroupState {
+    platform::Value key;
+    bool active = false;
+    bool headerPrinted = false;
+    const Pipeline* cachedPipeline = nullptr;
+    std::uint64_t cachedVersion = 0;
+    int fieldIndex = -1;
+  };
+  std::vector<GroupState> groupState;
+  struct Sum {
+    const SumField* field;
+    double value;
+  };
+  std::vector<Sum> sums;
+
+  int pageNo = 0;
+  bool started = false;
+  bool finished = false;
+  bool pageOpen = false;
+  Page page;
+  Micro y = 0;
+  Micro bodyTop = 0;
+  Micro bodyBottom = 0;
+  Micro footerTop = 0;
+  int column = 0;
+  Micro lineTop = 0;
+  // Group footers still to print, from pendingFrom down to pendingTo, after
+  // a section interrupted them.
+  int pendingFrom = -1;
+  int pendingTo = 0;
+
+  // Where to resume: the pipeline's position when the generator paused.
+  bool marked = false;
+  Pipeline::Mark mark = 0;
+  // For a section: the parent's band that started it and records consumed.
+  Band* trigger = nullptr;
+  int consumed = 0;
+};
+
+class Generator::Context : public RenderContext {
+ public:
+  Context(const Run& run, platform::DateTime time) : run_(run), time_(time) {}
+  int pageNumber() const override { return run_.pageNo; }
+  double sumValue(const SumField& sum) const override {
+    for (const auto& s : run_.sums)
+      if (s.field == &sum) return s.value;
+    return 0;
+  }
+  platform::DateTime printTime() const override { return time_; }
+
+ private:
+  const Run& run_;
+  platform::DateTime time_;
+};
+
+Generator::Generator(Report& report, FontSet& fonts)
+    : report_(report),
+      fonts_(fonts),
+      renderer_(fonts),
+      printTime_(report.fixedPrintTime() ? *report.fixedPrintTime() : platform::DateTime::now()) {
+  report_.nextGenerationSerial();
+  serial_ = report_.generationSerial();
+  runs_.push_back(makeRun(report_, false));
+}
+
+Generator::~Generator() {
+  for (auto& r : runs_)
+    if (r->marked && r->pipeline) r->pipeline->release(r->mark);
+}
+
+std::unique_ptr<Generator::Run> Generator::makeRun(Report& report, bool section) {
+  auto r = std::make_unique<Run>();
+  r->report = &report;
+  r->pipeline = report.pipeline();
+  r->section = section;
+  const PageSetup& ps = report.effectivePageSetup();
+  r->pageW = fromMm(ps.pageWidthMm());
+  r->pageH = fromMm(ps.pageHeightMm());
+  r->marginL = fromMm(ps.marginLeftMm);
+  r->marginT = fromMm(ps.marginTopMm);
+  r->marginB = fromMm(ps.marginBottomMm);
+  r->pageHeader = report.band(BandKind::PageHeader);
+  r->title = report.band(BandKind::Title);
+  r->columnHeader = report.band(BandKind::ColumnHeader);
+  r->detail = report.band(BandKind::Detail);
+  r->columnFooter = report.band(BandKind::ColumnFooter);
+  r->summary = report.band(BandKind::Summary);
+  r->pageFooter = report.band(BandKind::PageFooter);
+  r->columns = report.columns();
+  if (r->columns.count < 1) r->columns.count = 1;
+  for (const auto& g : report.groups()) r->groups.push_back(g.get());
+  r->groupState.resize(r->groups.size());
+  // Sums of every band of the report.
+  for (Group* g : r->groups)
+    for (Band* b : {&g->header(), &g->footer()})
+      for (const auto& c : b->components())
+        if (c->kind() == ComponentKind::Sum) r->sums.push_back({static_cast<SumField*>(c.get()), 0});
+  for (Band* b : {r->pageHeader, r->title, r->columnHeader, r->detail, r->columnFooter, r->summary, r->pageFooter})
+    if (b)
+      for (const auto& c : b->components())
+        if (c->kind() == ComponentKind::Sum) r->sums.push_back({static_cast<SumField*>(c.get()), 0});
+  return r;
+}
+
+bool Generator::next(Page& page) {
+  try {
+    resume();
+    while (ready_.empty() && !runs_.empty()) {
+      Run& r = *runs_.back();
+      if (r.finished) {
+        runs_.pop_back();
+        continue;
+      }
+      step(r);
+    }
+    pause();
+  } catch (...) {
+    // A failed generation ends; the pages made so far stay valid.
+    for (auto& r : runs_)
+      if (r->marked && r->pipeline) r->pipeline->release(r->mark);
+    runs_.clear();
+    ready_.clear();
+    throw;
+  }
+  if (ready_.empty()) return false;
+  page = std::move(ready_.front());
+  ready_.pop_front();
+  ++produced_;
+  return true;
+}
+
+// Remembers where each pipeline stands so that the next call can return
+// there, whatever happens to the pipelines in between.
+void Generator::pause() {
+  for (auto& r : runs_) {
+    if (!r->started || r->finished || !r->pipeline) continue;
+    if (r->marked) r->pipeline->release(r->mark);
+    r->mark = r->pipeline->mark();
+    r->marked = true;
+  }
+  paused_ = true;
+}
+
+void Generator::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  // Another generation of the report ran meanwhile: a section's data was
+  // loaded for another group by the band event that starts the section, so
+  // that event runs again with the parent back on its record, and the
+  // section skips the records it had already printed.
+  bool reload = report_.generationSerial() != serial_;
+  for (auto& r : runs_) {
+    if (!r->pipeline) continue;
+    if (reload && r->section) {
+      r->marked = false;
+      if (r->trigger && r->trigger->beforePrint) r->trigger->beforePrint(*r->trigger);
+      r->pipeline->first();
+      for (int i = 0; i < r->consumed && !r->pipeline->eof(); ++i) r->pipeline->next();
+    } else if (r->marked) {
+      r->pipeline->restore(r->mark);
+    }
+  }
+  // Working moves the pipelines: other generators paused on this report
+  // will know by the serial.
+  report_.nextGenerationSerial();
+  serial_ = report_.generationSerial();
+}
+
+void Generator::step(Run& r) {
+  if (!r.started) {
+    startRun(r);
+    if (r.finished) return;
+  } else if (r.pendingFrom >= 0) {
+    endGroups(r);
+    return;
+  } else {
+    r.pipeline->next();
+    if (r.section) ++r.consumed;
+    if (r.pipeline->eof()) {
+      finishRun(r);
+      return;
+    }
+  }
+  processRecord(r);
+}
+
+void Generator::startRun(Run& r) {
+  r.started = true;
+  if (r.pipeline) r.pipeline->first();
+  for (auto& s : r.sums) s.value = 0;
+  if (r.report->beforePrint) r.report->beforePrint(*r.report);
+  if (!r.pipeline || r.pipeline->eof()) {
+    if (!r.section) {
+      Page blank;
+      blank.width = r.pageW;
+      blank.height = r.pageH;
+      ready_.push_back(std::move(blank));
+    }
+    r.finished = true;
+    return;
+  }
+  openPage(r);
+}
+
+void Generator::finishRun(Run& r) {
+  if (r.summary) {
+    if (r.summary->beforePrint) r.summary->beforePrint(*r.summary);
+    if (r.summary->visible()) {
+      ensurePage(r);
+      Micro h = bandHeight(r.summary);
+      if (r.y + h > r.bodyBottom && r.y > r.bodyTop) {
+        closePage(r);
+        openPage(r);
+      }
+      render(r, *r.summary, r.marginL, r.y);
+      r.y += h;
+    }
+  }
+  if (r.pageOpen) closePage(r);
+  r.finished = true;
+}
+
+platform::Value Generator::groupKey(Run& r, int g) {
+  auto& s = r.groupState[g];
+  std::uint64_t version = r.pipeline->structureVersion();
+  if (s.cachedPipeline != r.pipeline || s.cachedVersion != version || s.fieldIndex < 0) {
+    s.fieldIndex = r.pipeline->fieldIndex(r.groups[g]->breakField());
+    s.cachedPipeline = r.pipeline;
+    s.cachedVersion = version;
+    if (s.fieldIndex < 0) throw platform::Error(QStringLiteral("Field '%1' not found").arg(r.groups[g]->breakField()));
+  }
+  return r.pipeline->value(s.fieldIndex);
+}
+
+void Generator::readKeys(Run& r, std::vector<platform::Value>& keys) {
+  keys.resize(r.groups.size());
+  for (std::size_t g = 0; g < r.groups.size(); ++g) keys[g] = groupKey(r, static_cast<int>(g));
+}
+
+void Generator::accumulate(Run& r) {
+  for (auto& s : r.sums) {
+    bool ok = false;
+    platform::Value v = s.field->currentValue();
+    if (v.isNull()) continue;
+    double d = v.toFloat(&ok);
+    if (ok) s.value += d;
+  }
+}
+
+void Generator::processRecord(Run& r) {
+  const int groupCount = static_cast<int>(r.groups.size());
+  std::vector<platform::Value> keys;
+  if (groupCount > 0) {
+    readKeys(r, keys);
+    int level = groupCount;
+    for (int g = 0; g < groupCount; ++g) {
+      if (!r.groupState[g].active || !(keys[g] == r.groupState[g].key)) {
+        level = g;
+        break;
+      }
+    }
+    for (int g = level; g < groupCount; ++g) startGroup(r, g, keys);
+  }
+  accumulate(r);
+  placeDetail(r);
+  if (groupCount == 0) return;
+
+  // Look one record ahead: the groups whose value changes there end here,
+  // while the pipeline still stands on their last record.
+  int endLevel = groupCount;
+  Pipeline::Mark m = r.pipeline->mark();
+  r.pipeline->next();
+  if (r.pipeline->eof()) {
+    endLevel = 0;
+  } else {
+    for (int g = 0; g < groupCount; ++g) {
+      if (!(groupKey(r, g) == keys[g])) {
+        endLevel = g;
+        break;
+      }
+    }
+  }
+  r.pipeline->restore(m);
+  r.pipeline->release(m);
+  if (endLevel < groupCount) {
+    r.pendingFrom = groupCount - 1;
+    r.pendingTo = endLevel;
+    endGroups(r);
+  }
+}
+
+// Prints the pending group footers, innermost first. A section started by a
+// footer takes over; the rest follow when it is done.
+void Generator::endGroups(Run& r) {
+  while (r.pendingFrom >= r.pendingTo) {
+    int g = r.pendingFrom--;
+    std::size_t before = runs_.size();
+    endGroup(r, g);
+    if (runs_.size() != before) break;
+  }
+  if (r.pendingFrom < r.pendingTo) r.pendingFrom = -1;
+}
+
+Micro Generator::bandHeight(const Band* band) const {
+  if (!band || !band->visible()) return 0;
+  return fromMm(band->printHeightMm());
+}
+
+// Height of an empty page's body below the page header, column header and
+// the reprinted headers of the groups outside group g.
+Micro Generator::freshCapacity(const Run& r, int g) const {
+  Micro top = r.marginT + bandHeight(r.pageHeader) + bandHeight(r.columnHeader);
+  for (int o = 0; o < g; ++o)
+    if (r.groups[o]->reprintHeader()) top += bandHeight(&r.groups[o]->header());
+  Micro bottom = r.pageH - r.marginB - bandHeight(r.pageFooter) - bandHeight(r.columnFooter);
+  return bottom - top;
+}
+
+// Height of group g from its header to its footer, counted only as far as
+// it could fit on one page.
+Micro Generator::groupHeight(Run& r, int g, const std::vector<platform::Value>& keys) {
+  const int groupCount = static_cast<int>(r.groups.size());
+  const Micro capacity = freshCapacity(r, g);
+  const Micro detail = bandHeight(r.detail);
+  const int columns = r.columns.count;
+  Micro total = 0;
+  for (int k = g; k < groupCount; ++k) total += bandHeight(&r.groups[k]->header());
+  Micro footers = 0;
+  for (int k = g; k < groupCount; ++k) footers += bandHeight(&r.groups[k]->footer());
+  total += detail;
+  int inLine = 1;
+  std::vector<platform::Value> previous = keys;
+  Pipeline::Mark m = r.pipeline->mark();
+  while (total + footers <= capacity) {
+    r.pipeline->next();
+    if (r.pipeline->eof()) break;
+    int changed = groupCount;
+    for (int k = 0; k < groupCount; ++k) {
+      if (!(groupKey(r, k) == previous[k])) {
+        changed = k;
+        break;
+      }
+    }
+    if (changed <= g) break;
+    if (changed < groupCount) {
+      for (int k = changed; k < groupCount; ++k) {
+        total += bandHeight(&r.groups[k]->footer()) + bandHeight(&r.groups[k]->header());
+        previous[k] = groupKey(r, k);
+      }
+      inLine = 0;
+    }
+    if (inLine % columns == 0) total += detail;
+    ++inLine;
+  }
+  r.pipeline->restore(m);
+  r.pipeline->release(m);
+  return total + footers;
+}
+
+void Generator::startGroup(Run& r, int g, const std::vector<platform::Value>& keys) {
+  Group& group = *r.groups[g];
+  auto& state = r.groupState[g];
+  state.active = true;
+  state.key = keys[g];
+  state.headerPrinted = false;
+  for (auto& s : r.sums)
+    if (s.field->resetGroup() == &group) s.value = 0;
+
+  ensurePage(r);
+  r.column = 0;
+  bool breakPage = false;
+  if (r.y > r.bodyTop) {
+    if (group.newPage()) {
+      breakPage = true;
+    } else {
+      // The header never stands alone: it needs room for the headers of the
+      // inner groups and one detail line; a group kept together needs room
+      // for all of it when it fits on a page at all.
+      Micro need = bandHeight(r.detail);
+      for (int k = g; k < static_cast<int>(r.groups.size()); ++k) need += bandHeight(&r.groups[k]->header());
+      if (group.keepTogether()) {
+        Micro whole = groupHeight(r, g, keys);
+        if (whole <= freshCapacity(r, g)) need = whole;
+      }
+      breakPage = r.y + need > r.bodyBottom;
+    }
+  }
+  if (breakPage) {
+    closePage(r);
+    openPage(r);
+  }
+  if (group.outline()) {
+    QString title = group.outlineText ? group.outlineText(*r.pipeline) : formatValue(keys[g], QString());
+    r.page.outline.push_back({title, g, r.y});
+  }
+  placeBand(r, group.header());
+  state.headerPrinted = true;
+}
+
+void Generator::endGroup(Run& r, int g) {
+  Group& group = *r.groups[g];
+  Band& footer = group.footer();
+  placeBand(r, footer);
+  r.groupState[g].active = false;
+  r.groupState[g].headerPrinted = false;
+  if (!footer.visible()) return;
+  for (const auto& c : footer.components())
+    if (c->kind() == ComponentKind::SubReport && c->visible())
+      if (startSection(r, static_cast<SubReport&>(*c), footer)) return;
+}
+
+bool Generator::startSection(Run& parent, SubReport& sub, Band& band) {
+  Report& child = sub.child();
+  Pipeline* p = child.pipeline();
+  if (!p) return false;
+  p->first();
+  if (p->eof()) return false;
+  if (parent.pageOpen) closePage(parent);
+  auto run = makeRun(child, true);
+  run->sectionIndex = ++sections_;
+  run->trigger = &band;
+  runs_.push_back(std::move(run));
+  return true;
+}
+
+void Generator::placeBand(Run& r, Band& band) {
+  if (band.beforePrint) band.beforePrint(band);
+  if (!band.visible()) return;
+  ensurePage(r);
+  r.column = 0;
+  Micro h = bandHeight(&band);
+  if (r.y + h > r.bodyBottom && r.y > r.bodyTop) {
+    closePage(r);
+    openPage(r);
+  }
+  render(r, band, r.marginL, r.y);
+  r.y += h;
+}
+
+void Generator::placeDetail(Run& r) {
+  Band* d = r.detail;
+  if (!d) return;
+  if (d->beforePrint) d->beforePrint(*d);
+  if (!d->visible()) return;
+  ensurePage(r);
+  Micro h = bandHeight(d);
+  const Columns& cols = r.columns;
+  if (r.column == 0) {
+    if (r.y + h > r.bodyBottom && r.y > r.bodyTop) {
+      closePage(r);
+      openPage(r);
+    }
+    r.lineTop = r.y;
+    r.y += h;
+  }
+  Micro x = r.marginL;
+  if (cols.count > 1) {
+    x = r.column < static_cast<int>(cols.leftsMm.size()) ? fromMm(cols.leftsMm[r.column])
+                                                         : r.marginL + r.column * fromMm(cols.widthMm);
+  }
+  render(r, *d, x, r.lineTop);
+  r.column = (r.column + 1) % cols.count;
+}
+
+void Generator::render(Run& r, const Band& band, Micro x, Micro y) {
+  Context context(r, printTime_);
+  renderer_.render(band, r.page, x, y, context);
+}
+
+void Generator::ensurePage(Run& r) {
+  if (!r.pageOpen) openPage(r);
+}
+
+void Generator::openPage(Run& r) {
+  r.page.clear();
+  r.page.width = r.pageW;
+  r.page.height = r.pageH;
+  r.pageNo += 1;
+  r.page.pageNumber = r.pageNo;
+  r.page.section = r.sectionIndex;
+  r.pageOpen = true;
+  r.column = 0;
+  r.y = r.marginT;
+  r.footerTop = r.pageH - r.marginB - bandHeight(r.pageFooter);
+  r.bodyBottom = r.footerTop - bandHeight(r.columnFooter);
+  auto top = [&](Band* b) {
+    if (!b) return;
+    if (b->beforePrint) b->beforePrint(*b);
+    if (!b->visible()) return;
+    render(r, *b, r.marginL, r.y);
+    r.y += bandHeight(b);
+  };
+  top(r.pageHeader);
+  if (r.pageNo == 1) top(r.title);
+  top(r.columnHeader);
+  for (std::size_t g = 0; g < r.groups.size(); ++g)
+    if (r.groupState[g].active && r.groupState[g].headerPrinted && r.groups[g]->reprintHeader())
+      top(&r.groups[g]->header());
+  r.bodyTop = r.y;
+}
+
+void Generator::closePage(Run& r) {
+  if (r.columnFooter) {
+    if (r.columnFooter->beforePrint) r.columnFooter->beforePrint(*r.columnFooter);
+    if (r.columnFooter->visible()) render(r, *r.columnFooter, r.marginL, r.bodyBottom);
+  }
+  if (r.pageFooter) {
+    if (r.pageFooter->beforePrint) r.pageFooter->beforePrint(*r.pageFooter);
+    if (r.pageFooter->visible()) render(r, *r.pageFooter, r.marginL, r.footerTop);
+  }
+  ready_.push_back(std::move(r.page));
+  r.page = Page();
+  r.pageOpen = false;
+}
+
+}  // namespace report

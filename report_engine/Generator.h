@@ -1,0 +1,81 @@
+#pragma once
+// Lays a report out page by page, on demand: each call to next() does just
+// the work the next page needs, so the first page of a large report is
+// ready at once. Bands of fixed height make page breaks plain arithmetic.
+//
+// Groups break when their field's value differs from the previous
+// record's; a group that fits on one page is kept together when asked; a
+// group header never stands alone at the bottom of a page and prints again
+// at the top of each page the group continues on. Section sub-reports print
+// after their band on pages of their own, numbered from 1; an empty one is
+// skipped. A report without data gives one blank page.
+//
+// Between calls the generator keeps the positions of the pipelines it reads
+// and returns to them, so other code (another generation of the same report
+// included) may use the pipelines in between.
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/DateTime.h"
+#include "report_engine/BandRenderer.h"
+#include "report_engine/FontSet.h"
+#include "report_engine/PageModel.h"
+#include "report_engine/Report.h"
+
+namespace report {
+
+class Generator {
+ public:
+  Generator(Report& report, FontSet& fonts);
+  ~Generator();
+  Generator(const Generator&) = delete;
+  Generator& operator=(const Generator&) = delete;
+
+  // Lays out the next page into `page`; false once the report is complete.
+  // Errors of band events and pipelines propagate; the generator then ends.
+  bool next(Page& page);
+  bool finished() const { return runs_.empty() && ready_.empty(); }
+  int pagesProduced() const { return produced_; }
+
+ private:
+  struct Run;
+  class Context;
+
+  std::unique_ptr<Run> makeRun(Report& report, bool section);
+  void step(Run& r);
+  void startRun(Run& r);
+  void finishRun(Run& r);
+  void processRecord(Run& r);
+  void startGroup(Run& r, int g, const std::vector<platform::Value>& keys);
+  void endGroups(Run& r);
+  void endGroup(Run& r, int g);
+  bool startSection(Run& parent, SubReport& sub, Band& band);
+  void placeDetail(Run& r);
+  void placeBand(Run& r, Band& band);
+  void openPage(Run& r);
+  void closePage(Run& r);
+  void ensurePage(Run& r);
+  void render(Run& r, const Band& band, Micro x, Micro y);
+  Micro bandHeight(const Band* band) const;
+  Micro groupHeight(Run& r, int g, const std::vector<platform::Value>& keys);
+  Micro freshCapacity(const Run& r, int g) const;
+  platform::Value groupKey(Run& r, int g);
+  void readKeys(Run& r, std::vector<platform::Value>& keys);
+  void accumulate(Run& r);
+  void pause();
+  void resume();
+
+  Report& report_;
+  FontSet& fonts_;
+  BandRenderer renderer_;
+  platform::DateTime printTime_;
+  std::vector<std::unique_ptr<Run>> runs_;
+  std::deque<Page> ready_;
+  int produced_ = 0;
+  int sections_ = 0;
+  int serial_ = 0;
+  bool paused_ = false;
+};
+
+}  // namespace report

@@ -1,0 +1,245 @@
+// The laid-out page model: band order and positions, group breaks and sums,
+// keep-together and header reprint, sections with their own page numbers
+// and columns, the blank page of a report without data, band events.
+#include <gtest/gtest.h>
+
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "report_engine/FontSet.h"
+#include "report_engine/Generator.h"
+#include "tests/report_engine/ReportFixture.h"
+
+using namespace report;
+using rpt_test::findText;
+using rpt_test::ReportFixture;
+using rpt_test::texts;
+
+namespace {
+
+platform::FormatSettings brazilian() {
+  platform::FormatSettings s;
+  s.decimalSeparator = ',';
+  s.thousandSeparator = '.';
+  return s;
+}
+
+// Page index and y of the group header that shows a product.
+std::pair<int, Micro> headerOf(const std::vector<Page>& pages, const QString& product) {
+  for (int p = 0; p < static_cast<int>(pages.size()); ++p)
+    for (const Item& item : pages[p].items)
+      if (item.kind == ItemKind::Text && item.x == 40000 && pages[p].textOf(item) == product) return {p, item.y};
+  return {-1, 0};
+}
+
+}  // namespace
+
+TEST(Layout, BandsPrintInOrderAtTheirPositions) {
+  platform::ScopedFormatSettings fmt(brazilian());
+  ReportFixture fx;
+  fx.addRows({{"A", "A1", 1.5}, {"A", "A2", 2}, {"B", "B1", 1}});
+  auto pages = fx.run();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(texts(pages[0]), (QStringList{"HDR", "Produto", "A", "A1", "A2", "Total", "3,50", "Produto", "B", "B1",
+                                          "Total", "1,00", "Pagina", "1"}));
+  const Page& p = pages[0];
+  EXPECT_EQ(p.width, 297000);
+  EXPECT_EQ(p.height, 210000);
+  EXPECT_EQ(findText(p, "HDR")->y, 10000);
+  EXPECT_EQ(findText(p, "A")->y, 30000);
+  EXPECT_EQ(findText(p, "A")->x, 40000);
+  EXPECT_EQ(findText(p, "A1")->y, 40000);
+  EXPECT_EQ(findText(p, "A2")->y, 50000);
+  EXPECT_EQ(findText(p, "3,50")->y, 60000);
+  EXPECT_EQ(findText(p, "B")->y, 70000);
+  EXPECT_EQ(findText(p, "Pagina")->y, 190000);  // bottom of the page, above the margin
+}
+
+TEST(Layout, GroupBreaksWheneverTheValueDiffersFromThePreviousRow) {
+  platform::ScopedFormatSettings fmt(brazilian());
+  ReportFixture fx;
+  fx.addRows({{"A", "r1", 1}, {"A", "r2", 2}, {"B", "r3", 4}, {"A", "r4", 8}});
+  auto pages = fx.run();
+  ASSERT_EQ(pages.size(), 1u);
+  QStringList headers, totals;
+  for (const Item& item : pages[0].items) {
+    if (item.kind != ItemKind::Text) continue;
+    if (item.x == 40000 && item.y != 190000) (pages[0].textOf(item).contains(',') ? totals : headers)
+        << pages[0].textOf(item).toString();
+  }
+  EXPECT_EQ(headers, (QStringList{"A", "B", "A"}));
+  EXPECT_EQ(totals, (QStringList{"3,00", "4,00", "8,00"}));  // each sum restarts with its group
+  ASSERT_EQ(pages[0].outline.size(), 3u);
+  EXPECT_EQ(pages[0].outline[0].title, "A");
+  EXPECT_EQ(pages[0].outline[1].title, "B");
+  EXPECT_EQ(pages[0].outline[2].title, "A");
+  EXPECT_EQ(pages[0].outline[1].y, findText(pages[0], "B")->y);
+}
+
+TEST(Layout, GroupStartsWhereItFitsAndItsHeaderNeverStandsAlone) {
+  struct Case {
+    const char* what;
+    int first, second;
+    bool keepTogether;
+    int page;
+    Micro y;
+  };
+  const Case cases[] = {
+      {"kept together: moved to the next page", 10, 3, true, 1, 30000},
+      {"not kept together: split", 10, 3, false, 0, 150000},
+      {"too big for any page: starts where it is", 10, 20, true, 0, 150000},
+      {"room for the header alone: next page", 13, 1, false, 1, 30000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReportFixture fx;
+    fx.group->setKeepTogether(c.keepTogether);
+    fx.addGroup("X", c.first);
+    fx.addGroup("Y", c.second);
+    auto pages = fx.run();
+    EXPECT_EQ(headerOf(pages, "Y"), std::make_pair(c.page, c.y));
+  }
+}
+
+TEST(Layout, GroupHeaderPrintsAgainOnEachContinuationPage) {
+  ReportFixture fx;
+  fx.addGroup("X", 20);
+  auto pages = fx.run();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(findText(pages[0], "X15")->y, 180000);
+  EXPECT_EQ(texts(pages[1]), (QStringList{"HDR", "Produto", "X", "X16", "X17", "X18", "X19", "X20", "Total", "20.00",
+                                          "Pagina", "2"}));
+  EXPECT_EQ(findText(pages[1], "X")->y, 30000);
+  EXPECT_EQ(pages[0].outline.size(), 1u);
+  EXPECT_TRUE(pages[1].outline.empty());  // one outline entry per group, where it starts
+}
+
+TEST(Layout, SectionPrintsOnItsOwnPagesInColumnsAndIsSkippedWhenEmpty) {
+  ReportFixture fx;
+  fx.boxesPerProduct = {{"A", 9}, {"B", 0}, {"C", 3}};
+  fx.addRows({{"A", "A1"}, {"A", "A2"}, {"B", "B1"}, {"C", "C1"}});
+  auto pages = fx.run();
+  ASSERT_EQ(pages.size(), 4u);
+  std::vector<std::pair<int, int>> numbering;
+  for (const Page& p : pages) numbering.push_back({p.section, p.pageNumber});
+  EXPECT_EQ(numbering, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {0, 2}, {2, 1}}));
+
+  EXPECT_EQ(texts(pages[0]).mid(0, 7), (QStringList{"HDR", "Produto", "A", "A1", "A2", "Total", "2.00"}));
+  // Nine boxes, across then down: odd boxes in the left column, even ones
+  // in the right, five lines below the section's title.
+  const Page& s = pages[1];
+  EXPECT_EQ(texts(s), (QStringList{"Caixas", "A-1", "A-2", "A-3", "A-4", "A-5", "A-6", "A-7", "A-8", "A-9", "Pagina",
+                                   "1"}));
+  EXPECT_EQ(findText(s, "Caixas")->y, 5000);
+  for (int i = 1; i <= 9; ++i) {
+    SCOPED_TRACE(i);
+    const Item* box = findText(s, QStringLiteral("A-%1").arg(i));
+    EXPECT_EQ(box->x, i % 2 == 1 ? 12000 : 152000);
+    EXPECT_EQ(box->y, 15000 + (i - 1) / 2 * 5000);
+  }
+  EXPECT_EQ(findText(s, "Pagina")->y, 195000);
+  // B has no boxes: no section, C follows on the same main page.
+  EXPECT_EQ(texts(pages[2]), (QStringList{"HDR", "Produto", "B", "B1", "Total", "1.00", "Produto", "C", "C1", "Total",
+                                          "1.00", "Pagina", "2"}));
+  EXPECT_EQ(texts(pages[3]), (QStringList{"Caixas", "C-1", "C-2", "C-3", "Pagina", "1"}));
+}
+
+TEST(Layout, ReportWithoutDataIsOneBlankPage) {
+  ReportFixture fx;
+  auto pages = fx.run();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(pages[0].items.empty());
+  EXPECT_EQ(pages[0].width, 297000);
+  EXPECT_EQ(fx.reportEvents, 1);
+}
+
+TEST(Layout, TextsAreMeasuredWithArialMetrics) {
+  FontSpec f;
+  f.sizePt = 8;
+  ReportFixture fx;
+  Band& detail = *fx.report.band(BandKind::Detail);
+  detail.addLabel("kg", "Kg", {100, 0, 10, 3}, f, Alignment::Right);
+  detail.addDataText("cutLeft", "NOME", {150, 0, 5, 3}, f);
+  detail.addDataText("cutRight", "NOME", {160, 0, 5, 3}, f, Alignment::Right);
+  fx.addRows({{"A", "ABCDEFGHIJ"}});
+  auto pages = fx.run();
+  const Page& p = pages[0];
+  const Item* kg = findText(p, "Kg");
+  ASSERT_TRUE(kg);
+  // The width the definition was drawn with, and the right edge kept.
+  EXPECT_NEAR(toMm(kg->w), 3.44, 0.05);
+  EXPECT_EQ(kg->x + kg->w, 120000);  // band origin on the 10 mm margin
+  QStringList shown = texts(p);
+  // A box of 5 mm cuts the text at its edges: the start when left-aligned,
+  // the end when right-aligned.
+  EXPECT_TRUE(shown.contains("AB"));
+  EXPECT_TRUE(shown.contains("HIJ"));
+  for (const Item& item : p.items)
+    if (item.kind == ItemKind::Text && item.x >= 150000 && item.x < 170000) EXPECT_LE(item.textWidth, 5000);
+}
+
+TEST(Layout, EventsRunBeforeTheirBandAndMayHideComponents) {
+  ReportFixture fx;
+  int headerEvents = 0;
+  Band& header = *fx.report.band(BandKind::PageHeader);
+  header.beforePrint = [&](Band& b) { b.findComponent("title")->setVisible(++headerEvents == 1); };
+  fx.addGroup("X", 20);
+  auto pages = fx.run();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(findText(pages[0], "HDR"));
+  EXPECT_FALSE(findText(pages[1], "HDR"));
+  EXPECT_EQ(headerEvents, 2);
+  EXPECT_EQ(fx.reportEvents, 1);
+  fx.run();
+  EXPECT_EQ(fx.reportEvents, 2);  // once per generation
+}
+
+TEST(Layout, ErrorsDuringGenerationReachTheCaller) {
+  struct Case {
+    const char* what;
+    std::function<void(ReportFixture&)> breakIt;
+    QString message;
+  };
+  const Case cases[] = {
+      {"band event", [](ReportFixture& fx) { fx.group->footer().beforePrint = [](Band&) { throw platform::Error("boom"); }; },
+       "boom"},
+      {"unknown break field", [](ReportFixture& fx) { fx.group->setBreakField("NOPE"); }, "Field 'NOPE' not found"},
+      {"unknown data field",
+       [](ReportFixture& fx) { fx.report.find<DataText>("name")->setFieldName("NOPE"); }, "Field 'NOPE' not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReportFixture fx;
+    fx.addGroup("X", 3);
+    c.breakIt(fx);
+    try {
+      fx.run();
+      ADD_FAILURE() << "no error";
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.message(), c.message);
+    }
+  }
+}
+
+TEST(Layout, PagedGenerationResumesAfterAnotherGenerationUsedThePipelines) {
+  // A viewer generates two pages (stopping inside the first section), the
+  // report is printed meanwhile (which loads the last group's boxes), then
+  // the viewer goes on: its pages match an uninterrupted generation.
+  ReportFixture fx;
+  fx.report.setFixedPrintTime(platform::DateTime(45000.5));
+  fx.boxesPerProduct = {{"A", 100}, {"B", 2}};
+  fx.addGroup("A", 2);
+  fx.addGroup("B", 1);
+  auto straight = fx.run();
+  ASSERT_EQ(straight.size(), 5u);
+
+  FontSet fonts;
+  Generator paged(fx.report, fonts);
+  std::vector<Page> pages(2);
+  ASSERT_TRUE(paged.next(pages[0]));
+  ASSERT_TRUE(paged.next(pages[1]));
+  fx.run();
+  Page p;
+  while (paged.next(p)) pages.push_back(p);
+  ASSERT_EQ(pages.size(), straight.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_TRUE(pages[i] == straight[i]) << "page " << i + 1;
+}
