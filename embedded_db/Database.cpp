@@ -1,0 +1,178 @@
+#include "embedded_db/Database.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <cstring>
+
+#include "embedded_db/Accounts.h"
+#include "embedded_db/Parser.h"
+#include "embedded_db/Analyzer.h"
+#include "embedded_db/Schema.h"
+#include "embedded_db/Session.h"
+#include "embedded_db/Statement.h"
+
+namespace embedded {
+namespace {
+
+// Statements of the dialect reach the suite's tables only: the server
+// tables, pragmas, attachments and schema changes stay out of reach.
+int authorize(void* data, int action, const char* a, const char*, const char*, const char*) {
+  auto* session = static_cast<Session*>(data);
+  if (session->internalDepth > 0) return SQLITE_OK;
+  switch (action) {
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+      if (a && (std::strncmp(a, "sys_", 4) == 0 || std::strncmp(a, "sqlite_", 7) == 0)) return SQLITE_DENY;
+      return SQLITE_OK;
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+      return SQLITE_OK;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+void configure(Session& s) {
+  sqlite3_extended_result_codes(s.db, 1);
+  // "x" is an identifier, never a string literal.
+  sqlite3_db_config(s.db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(s.db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_busy_timeout(s.db, 5000);
+  {
+    InternalAccess internal(s);
+    s.execInternal("PRAGMA case_sensitive_like = ON");
+    s.execInternal("PRAGMA foreign_keys = OFF");
+  }
+  registerSqlFunctions(s.db, &s.state);
+  sqlite3_set_authorizer(s.db, authorize, &s);
+}
+
+QString openErrorText(sqlite3* db, int rc) {
+  return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+}  // namespace
+
+void Session::close() {
+  for (Statement* st : statements) st->finalizeAll();
+  statements.clear();
+  if (db) sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+void Session::execInternal(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    throw Error(text);
+  }
+}
+
+Database::Database(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+Database::~Database() { close(); }
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& user, const QString& password) {
+  QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) throw Error(QString("The database file %1 does not exist").arg(path));
+  if (!info.isFile()) throw Error(QString("%1 is not a database file").arg(path));
+  auto session = std::make_shared<Session>();
+  session->path = path;
+  const QByteArray file = QFile::encodeName(path);
+  const bool writable = info.isWritable();
+  const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(file.constData(), &session->db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    QString m = openErrorText(session->db, rc);
+    session->close();
+    throw Error(QString("Cannot open the database file %1: %2").arg(path, m));
+  }
+  session->readOnly = !writable || sqlite3_db_readonly(session->db, "main") == 1;
+  try {
+    configure(*session);
+    InternalAccess internal(*session);
+    bool suite = false;
+    try {
+      suite = hasServerTables(session->db);
+    } catch (const Error& e) {
+      throw Error(QString("The file %1 is not a suite database (%2)").arg(path, e.message()));
+    }
+    if (!suite) throw Error(QString("The file %1 is not a suite database (it has no accounts)").arg(path));
+    auto grants = verifyAccount(session->db, user, password);
+    if (!grants) throw Error("ORA-01017: invalid username/password; logon denied");
+    session->state.user = user.trimmed().toUpper().toUtf8();
+    session->state.allCompanies = grants->allCompanies;
+    session->state.grants = grants->companies;
+    session->catalog.load(session->db);
+  } catch (...) {
+    session->close();
+    throw;
+  }
+  return std::unique_ptr<Database>(new Database(session));
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const ServerSetup& setup) {
+  const bool memory = path == ":memory:";
+  if (!memory && QFileInfo::exists(path)) throw Error(QString("The file %1 already exists").arg(path));
+  auto session = std::make_shared<Session>();
+  session->path = path;
+  const QByteArray file = memory ? QByteArray(":memory:") : QFile::encodeName(path);
+  int rc = sqlite3_open_v2(file.constData(), &session->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    QString m = openErrorText(session->db, rc);
+    session->close();
+    throw Error(QString("Cannot create the database file %1: %2").arg(path, m));
+  }
+  try {
+    configure(*session);
+    InternalAccess internal(*session);
+    session->execInternal("BEGIN");
+    createSuiteTables(session->db);
+    createServerTables(session->db, setup);
+    createSuiteIndexes(session->db);
+    session->execInternal("COMMIT");
+    session->state.user = setup.user.trimmed().toUpper().toUtf8();
+    session->state.allCompanies = setup.grantedCompanies.isEmpty();
+    for (double c : setup.grantedCompanies) session->state.grants.push_back(c);
+    std::sort(session->state.grants.begin(), session->state.grants.end());
+    session->catalog.load(session->db);
+  } catch (...) {
+    session->close();
+    if (!memory) QFile::remove(path);
+    throw;
+  }
+  return std::unique_ptr<Database>(new Database(session));
+}
+
+std::unique_ptr<Statement> Database::prepare(const QString& sql) {
+  if (!session_->db) throw Error("ORA-03114: not connected to the database");
+  StatementAst ast = parseStatement(sql);
+  AnalyzeOptions options;
+  options.tablesAccessible = session_->roleEnabled;
+  analyzeStatement(ast, session_->catalog, options);
+  return std::unique_ptr<Statement>(new Statement(session_, std::move(ast)));
+}
+
+void Database::execute(const QString& sql) { prepare(sql)->execute(); }
+
+void Database::close() {
+  if (session_) session_->close();
+}
+
+bool Database::isOpen() const { return session_->db != nullptr; }
+QString Database::path() const { return session_->path; }
+QString Database::user() const { return QString::fromUtf8(session_->state.user); }
+bool Database::roleEnabled() const { return session_->roleEnabled; }
+std::optional<double> Database::company() const { return session_->state.company; }
+bool Database::nlsParametersSet() const { return session_->state.nlsSet; }
+bool Database::readOnly() const { return session_->readOnly; }
+sqlite3* Database::nativeHandle() const { return session_->db; }
+
+}  // namespace embedded

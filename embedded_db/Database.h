@@ -1,0 +1,69 @@
+#pragma once
+// The embedded suite database: one SQLite file (or memory) that speaks the
+// Oracle dialect of the module's statements and plays the server's part:
+// accounts with passwords, the role KALMO_USER, the session's national
+// language parameters and company, and the companies each account may see.
+//
+// Opening logs on: a wrong user or password refuses the connection. The
+// suite's tables stay out of reach until "SET ROLE KALMO_USER IDENTIFIED BY
+// <password>" succeeds, as the role grants the privileges on the server.
+// Statements are prepared with Database::prepare (see Statement.h); data
+// changes commit when the statement succeeds.
+//
+// Files: opening never creates a missing file and never writes to it; a
+// read-only file serves queries and refuses changes with a clear error; a
+// file that is not a suite database is refused by name.
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "embedded_db/Error.h"
+#include "embedded_db/ServerSetup.h"
+
+struct sqlite3;
+
+namespace embedded {
+
+class Statement;
+struct Session;
+
+class Database {
+ public:
+  // Opens an existing database file and logs on.
+  static std::unique_ptr<Database> open(const QString& path, const QString& user, const QString& password);
+  // Creates a new suite database with the schema and the server setup at
+  // path (which must not exist) or in memory (":memory:"), and logs on as
+  // its account.
+  static std::unique_ptr<Database> create(const QString& path, const ServerSetup& setup);
+
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Prepares a statement of the dialect. Throws embedded::Error.
+  std::unique_ptr<Statement> prepare(const QString& sql);
+  // Prepares and runs a statement without parameters.
+  void execute(const QString& sql);
+
+  // Closes the connection; statements prepared on it then fail with
+  // "not connected". Idempotent.
+  void close();
+  bool isOpen() const;
+
+  QString path() const;
+  QString user() const;             // the connected account, upper case
+  bool roleEnabled() const;
+  std::optional<double> company() const;  // the session company, once set
+  bool nlsParametersSet() const;
+  bool readOnly() const;
+
+  // The SQLite connection, for tools that step translated statements
+  // directly (benchmarks). The dialect's functions are registered on it.
+  sqlite3* nativeHandle() const;
+
+ private:
+  explicit Database(std::shared_ptr<Session> session);
+  std::shared_ptr<Session> session_;
+};
+
+}  // namespace embedded

@@ -1,0 +1,222 @@
+#include "embedded_db/DateText.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace embedded {
+namespace {
+
+constexpr std::int64_t kUnixEpochDay = 25569;  // 1970-01-01 in day counts
+
+std::int64_t unixDaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void civilFromUnixDays(std::int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t yy = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yy + (m <= 2));
+}
+
+int daysInMonth(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+  return days[m - 1];
+}
+
+bool readDigits(std::string_view s, size_t& i, int minDigits, int maxDigits, int& value) {
+  int n = 0;
+  value = 0;
+  while (i < s.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(s[i]))) {
+    value = value * 10 + (s[i] - '0');
+    ++i;
+    ++n;
+  }
+  return n >= minDigits;
+}
+
+bool startsWithNoCase(std::string_view s, size_t i, const char* word) {
+  for (size_t k = 0; word[k]; ++k)
+    if (i + k >= s.size() || std::toupper(static_cast<unsigned char>(s[i + k])) != word[k]) return false;
+  return true;
+}
+
+// Tokens of a format model, longest first.
+const char* const kTokens[] = {"YYYY", "RRRR", "HH24", "HH12", "YY", "RR", "MM", "DD", "HH", "MI", "SS", "FM"};
+
+}  // namespace
+
+bool validCivil(const CivilDateTime& c) {
+  return c.year >= 1 && c.year <= 9999 && c.month >= 1 && c.month <= 12 && c.day >= 1 &&
+         c.day <= daysInMonth(c.year, c.month) && c.hour >= 0 && c.hour < 24 && c.minute >= 0 && c.minute < 60 &&
+         c.second >= 0 && c.second < 60;
+}
+
+double daysFromCivil(const CivilDateTime& c) {
+  const double day = static_cast<double>(unixDaysFromCivil(c.year, c.month, c.day) + kUnixEpochDay);
+  const double frac = (c.hour * 3600 + c.minute * 60 + c.second) / 86400.0;
+  return day < 0 ? day - frac : day + frac;
+}
+
+CivilDateTime civilFromDays(double days) {
+  double whole = std::trunc(days);
+  std::int64_t secs = std::llround(std::fabs(days - whole) * 86400.0);
+  if (secs >= 86400) {
+    secs -= 86400;
+    whole += 1;
+  }
+  CivilDateTime c;
+  civilFromUnixDays(static_cast<std::int64_t>(whole) - kUnixEpochDay, c.year, c.month, c.day);
+  c.hour = static_cast<int>(secs / 3600);
+  c.minute = static_cast<int>(secs / 60 % 60);
+  c.second = static_cast<int>(secs % 60);
+  return c;
+}
+
+std::optional<double> parseIsoDate(std::string_view s) {
+  CivilDateTime c;
+  size_t i = 0;
+  if (!readDigits(s, i, 4, 4, c.year) || i >= s.size() || s[i++] != '-') return std::nullopt;
+  if (!readDigits(s, i, 2, 2, c.month) || i >= s.size() || s[i++] != '-') return std::nullopt;
+  if (!readDigits(s, i, 2, 2, c.day)) return std::nullopt;
+  if (i < s.size()) {
+    if (s[i] != ' ' && s[i] != 'T') return std::nullopt;
+    ++i;
+    if (!readDigits(s, i, 2, 2, c.hour) || i >= s.size() || s[i++] != ':') return std::nullopt;
+    if (!readDigits(s, i, 2, 2, c.minute) || i >= s.size() || s[i++] != ':') return std::nullopt;
+    if (!readDigits(s, i, 2, 2, c.second)) return std::nullopt;
+    if (i != s.size()) return std::nullopt;
+  }
+  if (!validCivil(c)) return std::nullopt;
+  return daysFromCivil(c);
+}
+
+std::string formatIsoDate(double days) {
+  CivilDateTime c = civilFromDays(days);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
+  return buf;
+}
+
+std::optional<std::string> formatDateModel(double days, std::string_view model) {
+  const CivilDateTime c = civilFromDays(days);
+  std::string out;
+  char buf[16];
+  size_t i = 0;
+  while (i < model.size()) {
+    const char ch = model[i];
+    if (ch == '"') {
+      size_t end = model.find('"', i + 1);
+      if (end == std::string_view::npos) return std::nullopt;
+      out.append(model.substr(i + 1, end - i - 1));
+      i = end + 1;
+      continue;
+    }
+    if (std::isalpha(static_cast<unsigned char>(ch))) {
+      const char* token = nullptr;
+      for (const char* t : kTokens)
+        if (startsWithNoCase(model, i, t)) { token = t; break; }
+      if (!token) return std::nullopt;
+      const std::string_view tk(token);
+      if (tk == "YYYY" || tk == "RRRR") std::snprintf(buf, sizeof buf, "%04d", c.year);
+      else if (tk == "YY" || tk == "RR") std::snprintf(buf, sizeof buf, "%02d", c.year % 100);
+      else if (tk == "MM") std::snprintf(buf, sizeof buf, "%02d", c.month);
+      else if (tk == "DD") std::snprintf(buf, sizeof buf, "%02d", c.day);
+      else if (tk == "HH24") std::snprintf(buf, sizeof buf, "%02d", c.hour);
+      else if (tk == "HH" || tk == "HH12") std::snprintf(buf, sizeof buf, "%02d", c.hour % 12 == 0 ? 12 : c.hour % 12);
+      else if (tk == "MI") std::snprintf(buf, sizeof buf, "%02d", c.minute);
+      else if (tk == "SS") std::snprintf(buf, sizeof buf, "%02d", c.second);
+      else buf[0] = 0;  // FM
+      out += buf;
+      i += tk.size();
+      continue;
+    }
+    if (std::string_view("-/,.;: ").find(ch) == std::string_view::npos) return std::nullopt;
+    out += ch;
+    ++i;
+  }
+  return out;
+}
+
+std::optional<double> parseDateModel(std::string_view text, std::string_view model) {
+  CivilDateTime c;
+  c.year = 0;
+  c.month = 1;
+  c.day = 1;
+  bool haveYear = false;
+  size_t i = 0, t = 0;
+  auto skipSpaces = [&] {
+    while (t < text.size() && text[t] == ' ') ++t;
+  };
+  while (i < model.size()) {
+    const char ch = model[i];
+    if (std::isalpha(static_cast<unsigned char>(ch))) {
+      const char* token = nullptr;
+      for (const char* tk : kTokens)
+        if (startsWithNoCase(model, i, tk)) { token = tk; break; }
+      if (!token) return std::nullopt;
+      const std::string_view tk(token);
+      i += tk.size();
+      if (tk == "FM") continue;
+      skipSpaces();
+      int v = 0;
+      if (tk == "YYYY" || tk == "RRRR") {
+        if (!readDigits(text, t, 1, 4, v)) return std::nullopt;
+        c.year = v;
+        haveYear = true;
+      } else if (tk == "YY" || tk == "RR") {
+        if (!readDigits(text, t, 1, 2, v)) return std::nullopt;
+        c.year = tk == "RR" ? (v < 50 ? 2000 + v : 1900 + v) : 2000 + v;
+        haveYear = true;
+      } else {
+        if (!readDigits(text, t, 1, 2, v)) return std::nullopt;
+        if (tk == "MM") c.month = v;
+        else if (tk == "DD") c.day = v;
+        else if (tk == "HH24" || tk == "HH" || tk == "HH12") c.hour = v;
+        else if (tk == "MI") c.minute = v;
+        else if (tk == "SS") c.second = v;
+      }
+      continue;
+    }
+    if (ch == '"') {
+      size_t end = model.find('"', i + 1);
+      if (end == std::string_view::npos) return std::nullopt;
+      std::string_view lit = model.substr(i + 1, end - i - 1);
+      if (text.substr(t, lit.size()) != lit) return std::nullopt;
+      t += lit.size();
+      i = end + 1;
+      continue;
+    }
+    // A separator matches any one punctuation or blank in the text.
+    ++i;
+    if (t < text.size() && !std::isalnum(static_cast<unsigned char>(text[t]))) ++t;
+  }
+  skipSpaces();
+  if (t != text.size() || !haveYear) return std::nullopt;
+  if (!validCivil(c)) return std::nullopt;
+  return daysFromCivil(c);
+}
+
+std::optional<double> parseSessionDate(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (auto iso = parseIsoDate(text)) return iso;
+  if (text.size() > 10) return parseDateModel(text, "DD/MM/YYYY HH24:MI:SS");
+  return parseDateModel(text, "DD/MM/YYYY");
+}
+
+}  // namespace embedded

@@ -1,0 +1,111 @@
+#include "embedded_db/Lexer.h"
+
+#include "embedded_db/Error.h"
+
+namespace embedded {
+namespace {
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == '_'; }
+bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$' || c == '#'; }
+
+}  // namespace
+
+std::vector<Token> tokenize(const QString& sql) {
+  std::vector<Token> tokens;
+  const int n = sql.size();
+  int i = 0;
+  while (i < n) {
+    const QChar c = sql[i];
+    if (c.isSpace()) { ++i; continue; }
+    if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+      while (i < n && sql[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      int end = sql.indexOf(QLatin1String("*/"), i + 2);
+      if (end < 0) throw Error(QString("ORA-01756: comment not terminated (at offset %1)").arg(i));
+      i = end + 2;
+      continue;
+    }
+    Token t;
+    t.position = i;
+    if (isIdentStart(c)) {
+      int s = i;
+      while (i < n && isIdentPart(sql[i])) ++i;
+      t.kind = TokenKind::Identifier;
+      t.text = sql.mid(s, i - s).toUpper();
+    } else if (c == '"') {
+      int end = sql.indexOf('"', i + 1);
+      if (end < 0) throw Error(QString("ORA-01740: missing double quote in identifier (at offset %1)").arg(i));
+      t.kind = TokenKind::QuotedIdentifier;
+      t.text = sql.mid(i + 1, end - i - 1);
+      if (t.text.isEmpty()) throw Error(QString("ORA-01741: illegal zero-length identifier (at offset %1)").arg(i));
+      i = end + 1;
+    } else if (c == '\'') {
+      QString value;
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        if (sql[i] == '\'') {
+          if (i + 1 < n && sql[i + 1] == '\'') { value += '\''; i += 2; continue; }
+          ++i;
+          closed = true;
+          break;
+        }
+        value += sql[i++];
+      }
+      if (!closed) throw Error(QString("ORA-01756: quoted string not properly terminated (at offset %1)").arg(t.position));
+      t.kind = TokenKind::String;
+      t.text = value;
+    } else if (c.isDigit() || (c == '.' && i + 1 < n && sql[i + 1].isDigit())) {
+      int s = i;
+      while (i < n && sql[i].isDigit()) ++i;
+      if (i < n && sql[i] == '.' && !(i + 1 < n && sql[i + 1] == '.')) {
+        ++i;
+        while (i < n && sql[i].isDigit()) ++i;
+      }
+      if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
+        int save = i;
+        ++i;
+        if (i < n && (sql[i] == '+' || sql[i] == '-')) ++i;
+        if (i < n && sql[i].isDigit()) {
+          while (i < n && sql[i].isDigit()) ++i;
+        } else {
+          i = save;
+        }
+      }
+      t.kind = TokenKind::Number;
+      t.text = sql.mid(s, i - s);
+    } else if (c == ':' && i + 1 < n && (isIdentStart(sql[i + 1]) || sql[i + 1].isDigit())) {
+      int s = ++i;
+      while (i < n && isIdentPart(sql[i])) ++i;
+      t.kind = TokenKind::Parameter;
+      t.text = sql.mid(s, i - s);
+    } else {
+      static const char* const twoChar[] = {"||", "<>", "!=", "^=", "<=", ">=", ":="};
+      t.kind = TokenKind::Symbol;
+      for (const char* op : twoChar) {
+        if (i + 1 < n && sql[i] == QLatin1Char(op[0]) && sql[i + 1] == QLatin1Char(op[1])) {
+          t.text = QString::fromLatin1(op, 2);
+          break;
+        }
+      }
+      if (t.text.isEmpty()) {
+        if (QStringLiteral("(),.;+-*/=<>").contains(c)) {
+          t.text = QString(c);
+        } else {
+          throw Error(QString("ORA-00911: invalid character (at offset %1)").arg(i));
+        }
+      }
+      i += t.text.size();
+    }
+    tokens.push_back(std::move(t));
+  }
+  Token end;
+  end.kind = TokenKind::End;
+  end.position = n;
+  tokens.push_back(end);
+  return tokens;
+}
+
+}  // namespace embedded

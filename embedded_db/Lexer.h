@@ -1,0 +1,26 @@
+#pragma once
+// Tokens of the Oracle dialect: identifiers (unquoted ones upper-cased),
+// quoted identifiers (kept exactly), numbers, string literals, named
+// parameters (:name), operators and punctuation. Comments are skipped.
+#include <QString>
+#include <vector>
+
+namespace embedded {
+
+enum class TokenKind { Identifier, QuotedIdentifier, Number, String, Parameter, Symbol, End };
+
+struct Token {
+  TokenKind kind = TokenKind::End;
+  QString text;    // identifier (upper case unless quoted), literal value, symbol, parameter name
+  int position = 0;  // offset in the statement text
+
+  bool isWord(const char* upperWord) const { return kind == TokenKind::Identifier && text == QLatin1String(upperWord); }
+  bool isSymbol(const char* s) const { return kind == TokenKind::Symbol && text == QLatin1String(s); }
+};
+
+// Splits the statement into tokens, the last one End. Throws embedded::Error
+// for an unterminated literal, comment or quoted identifier and for a
+// character outside the dialect.
+std::vector<Token> tokenize(const QString& sql);
+
+}  // namespace embedded

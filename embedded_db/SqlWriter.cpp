@@ -1,0 +1,563 @@
+#include "embedded_db/SqlWriter.h"
+
+#include <QDate>
+
+#include "embedded_db/Error.h"
+
+namespace embedded {
+namespace {
+
+QString quoteIdent(const QString& name) {
+  QString q = name;
+  q.replace('"', "\"\"");
+  return '"' + q + '"';
+}
+
+QString quoteText(const QString& text) {
+  QString q = text;
+  q.replace('\'', "''");
+  return '\'' + q + '\'';
+}
+
+bool isNullLiteral(const Expr& e) {
+  return e.kind == ExprKind::NullLit || (e.kind == ExprKind::StringLit && e.text.isEmpty());
+}
+
+enum class Known { Unknown, Null, Zero, NonZero, NonNull };
+enum class Match { Unknown, Yes, No };
+
+// A decode or nvl folded to one of its arguments, or to NULL.
+struct FoldTarget {
+  bool folded = false;
+  const Expr* expr = nullptr;  // nullptr with folded: NULL
+};
+
+class Writer {
+ public:
+  explicit Writer(const WriteOptions& options) : options_(options) {}
+
+  QString statement(const StatementAst& st) {
+    switch (st.kind) {
+      case StatementKind::Select: return query(*st.query);
+      case StatementKind::Insert: return insert(st);
+      case StatementKind::Update: return update(st);
+      case StatementKind::Delete: {
+        QString sql = "DELETE FROM " + quoteIdent(st.target->sqlTable) + " AS " + st.target->sqlAlias;
+        if (st.where) sql += " WHERE " + condition(*st.where, true);
+        return sql;
+      }
+      case StatementKind::Block: {
+        // The arguments of the procedure calls, evaluated in one row.
+        QStringList values;
+        for (const ExprPtr& call : st.calls)
+          for (const ExprPtr& a : call->args) values << expr(*a);
+        return values.isEmpty() ? QString() : "SELECT " + values.join(", ");
+      }
+      default: return {};
+    }
+  }
+
+ private:
+  // ---- folding ----
+  Known known(const Expr& e) const {
+    switch (e.kind) {
+      case ExprKind::NumberLit: return e.text.toDouble() == 0.0 ? Known::Zero : Known::NonZero;
+      case ExprKind::StringLit: return e.text.isEmpty() ? Known::Null : Known::NonNull;
+      case ExprKind::DateLit: return Known::NonNull;
+      case ExprKind::NullLit: return Known::Null;
+      case ExprKind::Param: {
+        if (e.paramIndex < 0 || e.paramIndex >= static_cast<int>(options_.classes.size())) return Known::Unknown;
+        switch (options_.classes[e.paramIndex]) {
+          case ParamClass::Unknown: return Known::Unknown;
+          case ParamClass::Null: return Known::Null;
+          case ParamClass::Zero: return Known::Zero;
+          case ParamClass::NonZero: return Known::NonZero;
+          case ParamClass::NonNull: return Known::NonNull;
+        }
+        return Known::Unknown;
+      }
+      case ExprKind::Call:
+        if (e.function == Function::Nvl || e.function == Function::Decode) {
+          FoldTarget t = foldTarget(e);
+          if (!t.folded) return Known::Unknown;
+          return t.expr ? known(*t.expr) : Known::Null;
+        }
+        return Known::Unknown;
+      default: return Known::Unknown;
+    }
+  }
+
+  static bool nonNull(Known k) { return k == Known::Zero || k == Known::NonZero || k == Known::NonNull; }
+
+  // Does decode's value x match the search value s?
+  Match match(Known kx, const Expr& s) const {
+    const Known ks = known(s);
+    if (ks == Known::Null) return kx == Known::Null ? Match::Yes : nonNull(kx) ? Match::No : Match::Unknown;
+    if (kx == Known::Null) return nonNull(ks) ? Match::No : Match::Unknown;
+    // Numeric comparison only when the search value is a number.
+    if (s.type.kind != OraType::Number) return Match::Unknown;
+    if (ks == Known::Zero) return kx == Known::Zero ? Match::Yes : kx == Known::NonZero ? Match::No : Match::Unknown;
+    if (ks == Known::NonZero) return kx == Known::Zero ? Match::No : Match::Unknown;
+    return Match::Unknown;
+  }
+
+  FoldTarget foldTarget(const Expr& e) const {
+    FoldTarget t;
+    if (options_.classes.empty() || e.kind != ExprKind::Call) return t;
+    if (e.function == Function::Nvl) {
+      Known k = known(*e.args[0]);
+      if (k == Known::Null) {
+        t.folded = true;
+        t.expr = isNullLiteral(*e.args[1]) ? nullptr : e.args[1].get();
+      } else if (nonNull(k)) {
+        t.folded = true;
+        t.expr = e.args[0].get();
+      }
+      return t;
+    }
+    if (e.function == Function::Decode) {
+      const Known kx = known(*e.args[0]);
+      if (kx == Known::Unknown) return t;
+      const size_t n = e.args.size();
+      for (size_t i = 1; i + 1 < n; i += 2) {
+        Match m = match(kx, *e.args[i]);
+        if (m == Match::Unknown) return t;
+        if (m == Match::Yes) {
+          t.folded = true;
+          t.expr = isNullLiteral(*e.args[i + 1]) ? nullptr : e.args[i + 1].get();
+          return t;
+        }
+      }
+      t.folded = true;
+      t.expr = (n % 2 == 0 && !isNullLiteral(*e.args[n - 1])) ? e.args[n - 1].get() : nullptr;
+      return t;
+    }
+    return t;
+  }
+
+  // Follows folds that keep the type, to compare the expression underneath.
+  const Expr* through(const Expr* e) const {
+    for (;;) {
+      FoldTarget t = foldTarget(*e);
+      if (!t.folded || !t.expr || t.expr->type.kind != e->type.kind) return e;
+      e = t.expr;
+    }
+  }
+
+  static bool same(const Expr* a, const Expr* b) {
+    if (a->kind != b->kind) return false;
+    switch (a->kind) {
+      case ExprKind::Column: return a->source == b->source && a->sourceColumn == b->sourceColumn;
+      case ExprKind::NumberLit:
+      case ExprKind::StringLit:
+      case ExprKind::DateLit: return a->text == b->text;
+      case ExprKind::Param: return a->paramIndex == b->paramIndex;
+      case ExprKind::User:
+      case ExprKind::Sysdate: return true;
+      case ExprKind::Call:
+        if (a->function != b->function || a->function == Function::None || a->distinct || a->countStar) return false;
+        [[fallthrough]];
+      case ExprKind::Binary:
+      case ExprKind::Negate:
+        if (a->text != b->text || a->args.size() != b->args.size()) return false;
+        for (size_t i = 0; i < a->args.size(); ++i)
+          if (!same(a->args[i].get(), b->args[i].get())) return false;
+        return true;
+      default: return false;
+    }
+  }
+
+  // ---- conversions ----
+  QString coerce(const QString& sql, const Expr& e, const OraType& to) const {
+    if (isNullLiteral(e)) return "NULL";
+    const OraType::Kind from = e.type.kind;
+    switch (to.kind) {
+      case OraType::Number: return from == OraType::Number ? sql : "ora_num(" + sql + ")";
+      case OraType::Text:
+        if (from == OraType::Date) return "ora_to_char(" + sql + ", 'DD/MM/YYYY')";
+        return from == OraType::Text || from == OraType::Blob ? sql : "ora_to_char(" + sql + ")";
+      case OraType::Date: return from == OraType::Date ? sql : "ora_date(" + sql + ")";
+      default: return sql;
+    }
+  }
+
+  QString coerced(const Expr& e, const OraType& to) { return coerce(expr(e), e, to); }
+
+  // ---- expressions ----
+  QString expr(const Expr& e) {
+    switch (e.kind) {
+      case ExprKind::NumberLit: return e.text.startsWith('.') ? "0" + e.text : e.text;
+      case ExprKind::StringLit: return e.text.isEmpty() ? QString("NULL") : quoteText(e.text);
+      case ExprKind::NullLit: return "NULL";
+      case ExprKind::DateLit: {
+        QDate d = QDate::fromString(e.text.trimmed(), "yyyy-MM-dd");
+        if (!d.isValid()) throw Error(QString("ORA-01861: literal does not match format string: DATE '%1'").arg(e.text));
+        return quoteText(d.toString("yyyy-MM-dd") + " 00:00:00");
+      }
+      case ExprKind::Param: return QString("?%1").arg(e.paramIndex + 1);
+      case ExprKind::Column: {
+        const FromItem* s = e.source;
+        return s->sqlAlias + "." + quoteIdent(s->columns[e.sourceColumn].sqlName);
+      }
+      case ExprKind::Rownum: return "row_number() OVER ()";
+      case ExprKind::User: return "ora_user()";
+      case ExprKind::Sysdate: return "ora_sysdate()";
+      case ExprKind::Negate: return "(-" + coerced(*e.args[0], OraType::number()) + ")";
+      case ExprKind::Binary: return binary(e);
+      case ExprKind::Call: return call(e);
+      case ExprKind::Subquery: return scalarSubquery(*e.query);
+      case ExprKind::Case: return caseExpr(e);
+      case ExprKind::Star: throw Error("ORA-00936: missing expression");
+      default: return condition(e, false);
+    }
+  }
+
+  void flattenConcat(const Expr& e, QStringList& parts) {
+    if (e.kind == ExprKind::Binary && e.text == "||") {
+      flattenConcat(*e.args[0], parts);
+      flattenConcat(*e.args[1], parts);
+      return;
+    }
+    parts << (isNullLiteral(e) ? QString("NULL") : e.type.kind == OraType::Date ? coerced(e, OraType::text()) : expr(e));
+  }
+
+  QString binary(const Expr& e) {
+    const Expr& a = *e.args[0];
+    const Expr& b = *e.args[1];
+    if (e.text == "||") {
+      QStringList parts;
+      flattenConcat(e, parts);
+      return "ora_concat(" + parts.join(", ") + ")";
+    }
+    const bool dateA = a.type.kind == OraType::Date, dateB = b.type.kind == OraType::Date;
+    if (e.text == "+" && (dateA || dateB)) {
+      const Expr& d = dateA ? a : b;
+      const Expr& n = dateA ? b : a;
+      return "ora_date_add(" + expr(d) + ", " + coerced(n, OraType::number()) + ")";
+    }
+    if (e.text == "-" && dateA) {
+      if (dateB) return "ora_date_diff(" + expr(a) + ", " + expr(b) + ")";
+      return "ora_date_add(" + expr(a) + ", -(" + coerced(b, OraType::number()) + "))";
+    }
+    const QString x = coerced(a, OraType::number());
+    const QString y = coerced(b, OraType::number());
+    if (e.text == "/") return "ora_div(" + x + ", " + y + ")";
+    return "(" + x + " " + e.text + " " + y + ")";
+  }
+
+  QString args(const Expr& e, const OraType& to, size_t from = 0) {
+    QStringList parts;
+    for (size_t i = from; i < e.args.size(); ++i) parts << coerced(*e.args[i], to);
+    return parts.join(", ");
+  }
+
+  QString call(const Expr& e) {
+    auto arg = [&](size_t i) { return expr(*e.args[i]); };
+    auto text = [&](size_t i) { return coerced(*e.args[i], OraType::text()); };
+    auto num = [&](size_t i) { return coerced(*e.args[i], OraType::number()); };
+    auto rest = [&](size_t i, const char* kind) {
+      QString s;
+      for (size_t k = i; k < e.args.size(); ++k)
+        s += ", " + (QLatin1String(kind) == QLatin1String("n") ? num(k) : text(k));
+      return s;
+    };
+    const QString distinct = e.distinct ? "DISTINCT " : "";
+    switch (e.function) {
+      case Function::Nvl:
+      case Function::Decode: {
+        FoldTarget t = foldTarget(e);
+        if (t.folded) return t.expr ? coerced(*t.expr, e.type) : QString("NULL");
+        if (e.function == Function::Nvl) return "COALESCE(" + args(e, e.type) + ")";
+        return decode(e);
+      }
+      case Function::Nvl2:
+        return "(CASE WHEN " + arg(0) + " IS NOT NULL THEN " + coerced(*e.args[1], e.type) + " ELSE " +
+               coerced(*e.args[2], e.type) + " END)";
+      case Function::Coalesce: return "COALESCE(" + args(e, e.type) + (e.args.size() == 1 ? ", NULL" : "") + ")";
+      case Function::NullIf: return "NULLIF(" + arg(0) + ", " + coerced(*e.args[1], e.args[0]->type) + ")";
+      case Function::Greatest: return "max(" + args(e, e.type) + (e.args.size() == 1 ? ", NULL" : "") + ")";
+      case Function::Least: return "min(" + args(e, e.type) + (e.args.size() == 1 ? ", NULL" : "") + ")";
+      case Function::Trunc:
+        if (e.args[0]->type.kind == OraType::Date) return "ora_trunc_date(" + arg(0) + rest(1, "t") + ")";
+        if (e.args[0]->type.kind == OraType::Number) return "ora_trunc_num(" + arg(0) + rest(1, "n") + ")";
+        return "ora_trunc(" + arg(0) + (e.args.size() > 1 ? ", " + arg(1) : QString()) + ")";
+      case Function::Round: return "ora_round(" + num(0) + rest(1, "n") + ")";
+      case Function::ToChar:
+        if (e.args.size() == 1 && e.args[0]->type.kind == OraType::Date) return text(0);
+        return "ora_to_char(" + arg(0) + rest(1, "t") + ")";
+      case Function::ToDate: return "ora_to_date(" + text(0) + rest(1, "t") + ")";
+      case Function::ToNumber: return "ora_num(" + arg(0) + ")";
+      case Function::Substr: return "ora_substr(" + text(0) + rest(1, "n") + ")";
+      case Function::Trim: return "ora_trim(" + text(0) + ")";
+      case Function::LTrim: return "ora_ltrim(" + text(0) + rest(1, "t") + ")";
+      case Function::RTrim: return "ora_rtrim(" + text(0) + rest(1, "t") + ")";
+      case Function::Upper: return "ora_upper(" + text(0) + ")";
+      case Function::Lower: return "ora_lower(" + text(0) + ")";
+      case Function::Length: return "ora_length(" + text(0) + ")";
+      case Function::Instr: return "ora_instr(" + text(0) + ", " + text(1) + ")";
+      case Function::Replace: return "ora_replace(" + text(0) + rest(1, "t") + ")";
+      case Function::LPad: return "ora_lpad(" + text(0) + ", " + num(1) + rest(2, "t") + ")";
+      case Function::RPad: return "ora_rpad(" + text(0) + ", " + num(1) + rest(2, "t") + ")";
+      case Function::Concat: return "ora_concat(" + arg(0) + ", " + arg(1) + ")";
+      case Function::Abs: return "abs(" + num(0) + ")";
+      case Function::Mod: return "ora_mod(" + num(0) + ", " + num(1) + ")";
+      case Function::Floor: return "ora_floor(" + num(0) + ")";
+      case Function::Ceil: return "ora_ceil(" + num(0) + ")";
+      case Function::Sign: return "ora_sign(" + num(0) + ")";
+      case Function::Count: return e.countStar ? QString("count(*)") : "count(" + distinct + arg(0) + ")";
+      case Function::Sum: return "sum(" + distinct + num(0) + ")";
+      case Function::Avg: return "avg(" + distinct + num(0) + ")";
+      case Function::Min: return "min(" + distinct + arg(0) + ")";
+      case Function::Max: return "max(" + distinct + arg(0) + ")";
+      case Function::GetEmpresa: return "ora_get_empresa()";
+      case Function::PermissaoEmpresa: return "ora_permissao_empresa(" + num(0) + ")";
+      case Function::None: break;
+    }
+    throw Error("ORA-00904: invalid function");
+  }
+
+  QString decode(const Expr& e) {
+    // The value and the search values compare in the type of the first
+    // search value (the value's own type when that one is a null).
+    OraType cmp = e.args[1]->type.kind != OraType::Unknown ? e.args[1]->type : e.args[0]->type;
+    const size_t n = e.args.size();
+    bool plain = true;  // all search values non-null literals: CASE x WHEN
+    for (size_t i = 1; i + 1 < n; i += 2) {
+      const Expr& s = *e.args[i];
+      if (isNullLiteral(s) || !(s.kind == ExprKind::NumberLit || s.kind == ExprKind::StringLit || s.kind == ExprKind::DateLit))
+        plain = false;
+    }
+    const QString x = coerced(*e.args[0], cmp);
+    QString sql = plain ? "(CASE " + x : QString("(CASE");
+    for (size_t i = 1; i + 1 < n; i += 2) {
+      const Expr& s = *e.args[i];
+      const QString result = coerced(*e.args[i + 1], e.type);
+      if (plain) sql += " WHEN " + coerced(s, cmp) + " THEN " + result;
+      else if (isNullLiteral(s)) sql += " WHEN " + x + " IS NULL THEN " + result;
+      else sql += " WHEN " + x + " IS " + coerced(s, cmp) + " THEN " + result;
+    }
+    if (n % 2 == 0) sql += " ELSE " + coerced(*e.args[n - 1], e.type);
+    return sql + " END)";
+  }
+
+  QString caseExpr(const Expr& e) {
+    QString sql = "(CASE";
+    size_t i = 0;
+    if (e.caseHasOperand) sql += " " + expr(*e.args[i++]);
+    const size_t pairsEnd = e.args.size() - (e.caseHasElse ? 1 : 0);
+    for (; i + 1 < pairsEnd; i += 2) {
+      sql += " WHEN " + (e.caseHasOperand ? coerced(*e.args[i], e.args[0]->type) : condition(*e.args[i], false));
+      sql += " THEN " + coerced(*e.args[i + 1], e.type);
+    }
+    if (e.caseHasElse) sql += " ELSE " + coerced(*e.args.back(), e.type);
+    return sql + " END)";
+  }
+
+  // Two operands of a comparison, converted as Oracle converts them: a text
+  // against a number becomes a number, a text against a date a date.
+  std::pair<QString, QString> operands(const Expr& a, const Expr& b) {
+    const OraType::Kind ka = a.type.kind, kb = b.type.kind;
+    if (ka == kb) return {expr(a), expr(b)};
+    if (ka == OraType::Number || ka == OraType::Date) return {expr(a), coerced(b, a.type)};
+    if (kb == OraType::Number || kb == OraType::Date) return {coerced(a, b.type), expr(b)};
+    return {expr(a), expr(b)};
+  }
+
+  QString condition(const Expr& e, bool filter) {
+    switch (e.kind) {
+      case ExprKind::And: return "(" + condition(*e.args[0], filter) + " AND " + condition(*e.args[1], filter) + ")";
+      case ExprKind::Or: return "(" + condition(*e.args[0], false) + " OR " + condition(*e.args[1], false) + ")";
+      case ExprKind::Not: return "(NOT " + condition(*e.args[0], false) + ")";
+      case ExprKind::IsNull: return "(" + expr(*e.args[0]) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+      case ExprKind::Compare: {
+        if (filter && e.text == "=") {
+          const Expr* a = through(e.args[0].get());
+          const Expr* b = through(e.args[1].get());
+          if (same(a, b)) return "(" + expr(*a) + " IS NOT NULL)";
+        }
+        auto [x, y] = operands(*e.args[0], *e.args[1]);
+        return "(" + x + " " + e.text + " " + y + ")";
+      }
+      case ExprKind::Between: {
+        const Expr& v = *e.args[0];
+        if (filter && !e.negated) {
+          const Expr* a = through(&v);
+          const bool lowSame = same(a, through(e.args[1].get()));
+          const bool highSame = same(a, through(e.args[2].get()));
+          if (lowSame && highSame) return "(" + expr(*a) + " IS NOT NULL)";
+          if (lowSame) {
+            auto [x, y] = operands(v, *e.args[2]);
+            return "(" + x + " <= " + y + ")";
+          }
+          if (highSame) {
+            auto [x, y] = operands(v, *e.args[1]);
+            return "(" + x + " >= " + y + ")";
+          }
+        }
+        auto [x, lo] = operands(v, *e.args[1]);
+        auto [x2, hi] = operands(v, *e.args[2]);
+        return "(" + x + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo + " AND " + hi + ")";
+      }
+      case ExprKind::Like: {
+        QString sql = "(" + coerced(*e.args[0], OraType::text()) + (e.negated ? " NOT LIKE " : " LIKE ") +
+                      coerced(*e.args[1], OraType::text());
+        if (e.args.size() > 2) sql += " ESCAPE " + coerced(*e.args[2], OraType::text());
+        return sql + ")";
+      }
+      case ExprKind::InList: {
+        const Expr& v = *e.args[0];
+        QStringList items;
+        for (size_t i = 1; i < e.args.size(); ++i) {
+          const Expr& item = *e.args[i];
+          items << (v.type.kind == OraType::Number || v.type.kind == OraType::Date ? coerced(item, v.type) : expr(item));
+        }
+        return "(" + expr(v) + (e.negated ? " NOT IN (" : " IN (") + items.join(", ") + "))";
+      }
+      case ExprKind::InQuery:
+        return "(" + expr(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (") + query(*e.query) + "))";
+      case ExprKind::Exists: return "(EXISTS (" + query(*e.query) + "))";
+      default: return expr(e);
+    }
+  }
+
+  // ---- queries ----
+  static bool simpleCore(const Query& q) {
+    if (q.terms.size() != 1 || !q.terms[0].core || !q.orderBy.empty()) return false;
+    const SelectCore& c = *q.terms[0].core;
+    return !c.distinct && c.groupBy.empty() && !c.having && !c.aggregate && !c.rownumLimit && !c.rownumNoRows;
+  }
+
+  // A scalar subquery: more than one row is an error, as on the server.
+  QString scalarSubquery(const Query& q) {
+    if (simpleCore(q)) return "(" + core(*q.terms[0].core, q.columns, false, true) + ")";
+    if (q.terms.size() == 1 && q.terms[0].core && q.terms[0].core->aggregate && q.orderBy.empty() &&
+        !q.terms[0].core->rownumLimit)
+      return "(" + query(q) + ")";
+    return "(SELECT ora_one(" + quoteIdent(q.columns[0].sqlName) + ") FROM (" + query(q) + "))";
+  }
+
+  QString query(const Query& q) {
+    QString sql;
+    const bool compound = q.terms.size() > 1;
+    for (size_t i = 0; i < q.terms.size(); ++i) {
+      if (i > 0) {
+        switch (q.ops[i - 1]) {
+          case SetOp::UnionAll: sql += " UNION ALL "; break;
+          case SetOp::Union: sql += " UNION "; break;
+          case SetOp::Minus: sql += " EXCEPT "; break;
+          case SetOp::Intersect: sql += " INTERSECT "; break;
+        }
+      }
+      const QueryTerm& term = q.terms[i];
+      if (term.nested) {
+        sql += "SELECT * FROM (" + query(*term.nested) + ")";
+      } else {
+        const bool wrap = (term.core->rownumLimit != nullptr) && (compound || !q.orderBy.empty());
+        if (wrap) sql += "SELECT * FROM (" + core(*term.core, q.columns, true, false) + ")";
+        else sql += core(*term.core, q.columns, true, false);
+        if (wrap && !q.orderBy.empty()) {
+          for (const OrderItem& item : q.orderBy)
+            if (item.position == 0)
+              throw Error("ORA-00900: ROWNUM with ORDER BY of an expression is not supported; order by a result column");
+        }
+      }
+    }
+    if (!q.orderBy.empty()) {
+      QStringList items;
+      for (const OrderItem& item : q.orderBy) {
+        QString s = item.position > 0 ? QString::number(item.position) : expr(*item.expr);
+        s += item.descending ? " DESC" : " ASC";
+        const bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
+        s += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+        items << s;
+      }
+      sql += " ORDER BY " + items.join(", ");
+    }
+    return sql;
+  }
+
+  QString core(const SelectCore& c, const std::vector<OutColumn>& names, bool withLimit, bool scalarCheck) {
+    QStringList items;
+    for (size_t i = 0; i < c.items.size(); ++i) {
+      const Expr& e = *c.items[i].expr;
+      QString value = isNullLiteral(e) ? QString("NULL") : expr(e);
+      if (scalarCheck) value = "ora_one(" + value + ")";
+      items << value + " AS " + quoteIdent(names[i].sqlName);
+    }
+    QString sql = QString("SELECT ") + (c.distinct ? "DISTINCT " : "") + items.join(", ");
+    const bool onlyDual = c.from.size() == 1 && c.from[0]->isDual;
+    if (!onlyDual) {
+      sql += " FROM ";
+      for (size_t i = 0; i < c.from.size(); ++i) {
+        const FromItem& f = *c.from[i];
+        if (i > 0) {
+          switch (f.join) {
+            case JoinKind::Comma: sql += ", "; break;
+            case JoinKind::Inner: sql += " JOIN "; break;
+            case JoinKind::Left: sql += " LEFT JOIN "; break;
+            case JoinKind::Right: sql += " RIGHT JOIN "; break;
+            case JoinKind::Full: sql += " FULL JOIN "; break;
+            case JoinKind::Cross: sql += " CROSS JOIN "; break;
+          }
+        }
+        if (f.isDual) sql += "(SELECT 'X' AS \"DUMMY\") AS " + f.sqlAlias;
+        else if (f.query) sql += "(" + query(*f.query) + ") AS " + f.sqlAlias;
+        else sql += quoteIdent(f.sqlTable) + " AS " + f.sqlAlias;
+        if (f.on) sql += " ON " + condition(*f.on, f.join == JoinKind::Inner);
+      }
+    }
+    if (c.where) sql += " WHERE " + condition(*c.where, true);
+    if (!c.groupBy.empty()) {
+      QStringList g;
+      for (const ExprPtr& e : c.groupBy) g << expr(*e);
+      sql += " GROUP BY " + g.join(", ");
+    }
+    if (c.having) sql += " HAVING " + condition(*c.having, true);
+    if (withLimit) {
+      if (c.rownumNoRows) sql += " LIMIT 0";
+      else if (c.rownumLimit) sql += " LIMIT max(0, CAST(" + coerced(*c.rownumLimit, OraType::number()) + " AS INTEGER))";
+    }
+    return sql;
+  }
+
+  // ---- DML ----
+  QString insert(const StatementAst& st) {
+    const FromItem& t = *st.target;
+    QStringList cols;
+    for (int idx : st.insertColumnIndexes) cols << quoteIdent(t.columns[idx].sqlName);
+    QString sql = "INSERT INTO " + quoteIdent(t.sqlTable) + " (" + cols.join(", ") + ") ";
+    QStringList values;
+    if (st.query) {
+      const auto& qc = st.query->columns;
+      for (size_t i = 0; i < st.insertColumnIndexes.size(); ++i) {
+        Expr ref(ExprKind::Column);
+        ref.type = qc[i].type;
+        values << coerce("q." + quoteIdent(qc[i].sqlName), ref, t.columns[st.insertColumnIndexes[i]].type);
+      }
+      return sql + "SELECT " + values.join(", ") + " FROM (" + query(*st.query) + ") AS q";
+    }
+    for (size_t i = 0; i < st.values.size(); ++i)
+      values << coerced(*st.values[i], t.columns[st.insertColumnIndexes[i]].type);
+    return sql + "VALUES (" + values.join(", ") + ")";
+  }
+
+  QString update(const StatementAst& st) {
+    const FromItem& t = *st.target;
+    QStringList sets;
+    for (const Assignment& a : st.assignments)
+      sets << quoteIdent(t.columns[a.columnIndex].sqlName) + " = " + coerced(*a.value, t.columns[a.columnIndex].type);
+    QString sql = "UPDATE " + quoteIdent(t.sqlTable) + " AS " + t.sqlAlias + " SET " + sets.join(", ");
+    if (st.where) sql += " WHERE " + condition(*st.where, true);
+    return sql;
+  }
+
+  const WriteOptions& options_;
+};
+
+}  // namespace
+
+QString writeSql(const StatementAst& statement, const WriteOptions& options) {
+  return Writer(options).statement(statement);
+}
+
+}  // namespace embedded

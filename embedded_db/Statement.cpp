@@ -1,0 +1,359 @@
+#include "embedded_db/Statement.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+#include "embedded_db/Accounts.h"
+#include "embedded_db/Analyzer.h"
+#include "embedded_db/DateText.h"
+#include "embedded_db/Error.h"
+#include "embedded_db/Session.h"
+#include "embedded_db/SqlWriter.h"
+
+namespace embedded {
+namespace {
+
+// Prepared forms kept per statement (one per pattern of null/zero parameters).
+constexpr size_t kMaxForms = 16;
+
+ParamClass classify(const platform::Value& v) {
+  switch (v.kind()) {
+    case platform::ValueKind::Null: return ParamClass::Null;
+    case platform::ValueKind::Integer:
+    case platform::ValueKind::Float: return v.toFloat() == 0.0 ? ParamClass::Zero : ParamClass::NonZero;
+    case platform::ValueKind::Text: {
+      const QString t = v.toText();
+      if (t.isEmpty()) return ParamClass::Null;
+      bool ok = false;
+      double d = t.trimmed().toDouble(&ok);
+      if (!ok) return ParamClass::NonNull;
+      return d == 0.0 ? ParamClass::Zero : ParamClass::NonZero;
+    }
+    case platform::ValueKind::DateTime:
+    case platform::ValueKind::Bytes: return ParamClass::NonNull;
+  }
+  return ParamClass::Unknown;
+}
+
+QString sqliteMessage(sqlite3* db, int rc) {
+  const QString m = QString::fromUtf8(sqlite3_errmsg(db));
+  if (m.startsWith("ORA-")) return m;
+  switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT:
+      if (rc == SQLITE_CONSTRAINT_NOTNULL) return "ORA-01400: cannot insert NULL (" + m + ")";
+      if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) return "ORA-00001: unique constraint violated (" + m + ")";
+      return "ORA-02290: check constraint violated (" + m + ")";
+    case SQLITE_READONLY: return "ORA-16000: database open for read-only access (" + m + ")";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "ORA-01578: the database file is damaged (" + m + ")";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "ORA-00054: resource busy (" + m + ")";
+    case SQLITE_AUTH: return "ORA-01031: insufficient privileges";
+    case SQLITE_FULL: return "ORA-01653: the disk is full (" + m + ")";
+    case SQLITE_IOERR: return "ORA-01115: IO error reading or writing the database file (" + m + ")";
+    default: return "ORA-00600: " + m;
+  }
+}
+
+}  // namespace
+
+Statement::Statement(std::shared_ptr<Session> session, StatementAst ast)
+    : session_(std::move(session)), ast_(std::move(ast)) {
+  for (const OutColumn& c : resultColumns(ast_)) columns_.push_back({c.name, c.type});
+  values_.resize(ast_.parameterNames.size());
+  session_->statements.insert(this);
+  if (ast_.kind == StatementKind::Select || ast_.kind == StatementKind::Insert || ast_.kind == StatementKind::Update ||
+      ast_.kind == StatementKind::Delete || (ast_.kind == StatementKind::Block && !writeSql(ast_, {}).isEmpty())) {
+    // The unfolded form is prepared now, so that a statement SQLite refuses
+    // fails when it is prepared.
+    unfoldedSql_ = writeSql(ast_, {});
+    if (ast_.kind != StatementKind::Select && session_->readOnly && ast_.kind != StatementKind::Block)
+      throw Error(QString("ORA-16000: database open for read-only access: the file %1 cannot be changed").arg(session_->path));
+    current_ = formFor(unfoldedSql_);
+  }
+}
+
+Statement::~Statement() {
+  finalizeAll();
+  if (session_) session_->statements.erase(this);
+}
+
+void Statement::finalizeAll() {
+  for (auto& [sql, st] : forms_) sqlite3_finalize(st);
+  forms_.clear();
+  current_ = nullptr;
+  hasRow_ = false;
+  done_ = true;
+}
+
+void Statement::requireOpen() const {
+  if (!session_->db) throw Error("ORA-03114: not connected to the database");
+}
+
+void Statement::raise(int rc) const { throw Error(sqliteMessage(session_->db, rc)); }
+
+sqlite3_stmt* Statement::formFor(const QString& sql) {
+  auto it = forms_.find(sql);
+  if (it != forms_.end()) return it->second;
+  if (forms_.size() >= kMaxForms) {
+    // Keep the unfolded form; drop the others.
+    for (auto f = forms_.begin(); f != forms_.end();) {
+      if (f->first == unfoldedSql_) { ++f; continue; }
+      sqlite3_finalize(f->second);
+      f = forms_.erase(f);
+    }
+  }
+  const QByteArray utf8 = sql.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v3(session_->db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  if (rc != SQLITE_OK) raise(rc);
+  forms_.emplace(sql, st);
+  return st;
+}
+
+void Statement::bind(const QString& name, const platform::Value& value) {
+  for (int i = 0; i < ast_.parameterNames.size(); ++i) {
+    if (ast_.parameterNames[i].compare(name, Qt::CaseInsensitive) == 0) {
+      values_[i] = value;
+      return;
+    }
+  }
+  throw Error(QString("ORA-01006: bind variable does not exist: %1").arg(name));
+}
+
+void Statement::clearBindings() {
+  for (auto& v : values_) v = platform::Value();
+}
+
+QString Statement::sqliteSql() const {
+  if (current_) return QString::fromUtf8(sqlite3_sql(current_));
+  return unfoldedSql_;
+}
+
+void Statement::execute() {
+  requireOpen();
+  hasRow_ = false;
+  done_ = true;
+  rowsAffected_ = 0;
+  switch (ast_.kind) {
+    case StatementKind::SetRole: runSetRole(); return;
+    case StatementKind::Commit:
+    case StatementKind::Rollback: return;  // every change commits when its statement succeeds
+    default: break;
+  }
+  if (ast_.kind != StatementKind::Select && ast_.kind != StatementKind::Block && session_->readOnly)
+    throw Error(QString("ORA-16000: database open for read-only access: the file %1 cannot be changed").arg(session_->path));
+
+  if (ast_.kind == StatementKind::Block && unfoldedSql_.isEmpty()) {
+    runBlock();
+    return;
+  }
+  WriteOptions options;
+  if (folding_ && ast_.kind != StatementKind::Block) {
+    options.classes.reserve(values_.size());
+    for (const auto& v : values_) options.classes.push_back(classify(v));
+  }
+  const QString sql = options.classes.empty() ? unfoldedSql_ : writeSql(ast_, options);
+  sqlite3_stmt* st = formFor(sql);
+  if (current_ && current_ != st) sqlite3_reset(current_);
+  current_ = st;
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  const int count = sqlite3_bind_parameter_count(st);
+  for (int i = 0; i < static_cast<int>(values_.size()) && i < count; ++i) {
+    const platform::Value& v = values_[i];
+    const int idx = i + 1;
+    switch (v.kind()) {
+      case platform::ValueKind::Null: sqlite3_bind_null(st, idx); break;
+      case platform::ValueKind::Integer: sqlite3_bind_int64(st, idx, v.toInt()); break;
+      case platform::ValueKind::Float: sqlite3_bind_double(st, idx, v.toFloat()); break;
+      case platform::ValueKind::Text: {
+        const QByteArray t = v.toText().toUtf8();
+        if (t.isEmpty()) sqlite3_bind_null(st, idx);
+        else sqlite3_bind_text(st, idx, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case platform::ValueKind::DateTime: {
+        const std::string iso = formatIsoDate(v.toDateTime().days());
+        sqlite3_bind_text(st, idx, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case platform::ValueKind::Bytes: {
+        const QByteArray b = v.toBytes();
+        sqlite3_bind_blob(st, idx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+      }
+    }
+  }
+  if (ast_.kind == StatementKind::Select) {
+    done_ = false;
+    return;
+  }
+  if (ast_.kind == StatementKind::Block) {
+    runBlock();
+    return;
+  }
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    sqlite3_reset(st);
+    raise(rc);
+  }
+  rowsAffected_ = sqlite3_changes64(session_->db);
+  sqlite3_reset(st);
+}
+
+bool Statement::next() {
+  requireOpen();
+  if (done_ || !current_) return false;
+  int rc = sqlite3_step(current_);
+  if (rc == SQLITE_ROW) {
+    hasRow_ = true;
+    return true;
+  }
+  hasRow_ = false;
+  done_ = true;
+  if (rc != SQLITE_DONE) {
+    sqlite3_reset(current_);
+    raise(rc);
+  }
+  return false;
+}
+
+Cell Statement::cell(int column) const {
+  Cell c;
+  if (!hasRow_ || column < 0 || column >= static_cast<int>(columns_.size())) return c;
+  sqlite3_stmt* st = current_;
+  const int type = sqlite3_column_type(st, column);
+  if (type == SQLITE_NULL) return c;
+  const OraType& t = columns_[column].type;
+  switch (t.kind) {
+    case OraType::Date:
+      if (type == SQLITE_TEXT) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        if (auto d = parseIsoDate(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, column))))) {
+          c.kind = Cell::Date;
+          c.number = *d;
+          return c;
+        }
+      }
+      break;
+    case OraType::Number:
+      if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const bool whole = t.precision > 0 && t.scale == 0;
+        if (whole && type == SQLITE_INTEGER) {
+          c.kind = Cell::Integer;
+          c.integer = sqlite3_column_int64(st, column);
+        } else if (whole && std::trunc(sqlite3_column_double(st, column)) == sqlite3_column_double(st, column)) {
+          c.kind = Cell::Integer;
+          c.integer = static_cast<std::int64_t>(sqlite3_column_double(st, column));
+        } else {
+          c.kind = Cell::Float;
+          c.number = sqlite3_column_double(st, column);
+        }
+        return c;
+      }
+      break;
+    case OraType::Blob:
+      c.kind = Cell::Blob;
+      c.data = static_cast<const char*>(sqlite3_column_blob(st, column));
+      c.size = sqlite3_column_bytes(st, column);
+      return c;
+    default:
+      break;
+  }
+  switch (type) {
+    case SQLITE_INTEGER:
+      c.kind = Cell::Integer;
+      c.integer = sqlite3_column_int64(st, column);
+      return c;
+    case SQLITE_FLOAT:
+      c.kind = Cell::Float;
+      c.number = sqlite3_column_double(st, column);
+      return c;
+    case SQLITE_BLOB:
+      c.kind = Cell::Blob;
+      c.data = static_cast<const char*>(sqlite3_column_blob(st, column));
+      c.size = sqlite3_column_bytes(st, column);
+      return c;
+    default:
+      c.kind = Cell::Text;
+      c.data = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+      c.size = sqlite3_column_bytes(st, column);
+      if (c.size == 0) c.kind = Cell::Null;
+      return c;
+  }
+}
+
+platform::Value Statement::value(int column) const {
+  const Cell c = cell(column);
+  switch (c.kind) {
+    case Cell::Null: return {};
+    case Cell::Integer: return platform::Value(c.integer);
+    case Cell::Float: return platform::Value(c.number);
+    case Cell::Text: return platform::Value(QString::fromUtf8(c.data, c.size));
+    case Cell::Date: return platform::Value(platform::DateTime(c.number));
+    case Cell::Blob: return platform::Value(QByteArray(c.data, c.size));
+  }
+  return {};
+}
+
+void Statement::runSetRole() {
+  if (ast_.role != "KALMO_USER") throw Error(QString("ORA-01919: role '%1' does not exist").arg(ast_.role));
+  RoleCheck check;
+  {
+    InternalAccess internal(*session_);
+    check = verifyRole(session_->db, ast_.role, ast_.rolePassword);
+  }
+  if (check == RoleCheck::UnknownRole) throw Error(QString("ORA-01919: role '%1' does not exist").arg(ast_.role));
+  if (check == RoleCheck::WrongPassword) throw Error(QString("ORA-01979: missing or invalid password for role '%1'").arg(ast_.role));
+  session_->roleEnabled = true;
+}
+
+void Statement::runBlock() {
+  // The arguments of every call, evaluated in one row of the prepared form.
+  std::vector<platform::Value> args;
+  if (current_) {
+    int rc = sqlite3_step(current_);
+    if (rc != SQLITE_ROW) {
+      sqlite3_reset(current_);
+      raise(rc);
+    }
+    hasRow_ = true;
+    for (int i = 0; i < sqlite3_column_count(current_); ++i) {
+      switch (sqlite3_column_type(current_, i)) {
+        case SQLITE_NULL: args.emplace_back(); break;
+        case SQLITE_INTEGER: args.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(current_, i))); break;
+        case SQLITE_FLOAT: args.emplace_back(sqlite3_column_double(current_, i)); break;
+        default: args.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(current_, i)))); break;
+      }
+    }
+    hasRow_ = false;
+    sqlite3_reset(current_);
+  }
+  size_t next = 0;
+  for (const ExprPtr& call : ast_.calls) {
+    const QString name = call->parts.join('.');
+    const size_t argc = call->args.size();
+    if (name == "KALMO.SET_NLS_PARAMETERS" && argc == 0) {
+      session_->state.nlsSet = true;
+    } else if (name == "KALMO.PKG_KALMO.SET_EMPRESA" && argc == 1) {
+      const platform::Value& v = args[next];
+      if (v.isNull()) {
+        session_->state.company.reset();
+      } else {
+        bool ok = false;
+        double company = v.toFloat(&ok);
+        if (!ok) throw Error("ORA-06502: PL/SQL: numeric or value error: the company is not a number");
+        session_->state.company = company;
+      }
+    } else {
+      throw Error(QString("PLS-00201: identifier '%1' must be declared").arg(name));
+    }
+    next += argc;
+  }
+}
+
+}  // namespace embedded
