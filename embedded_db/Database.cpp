@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 #include "embedded_db/Accounts.h"
@@ -79,14 +81,15 @@ Database::Database(std::shared_ptr<Session> session) : session_(std::move(sessio
 
 Database::~Database() { close(); }
 
-std::unique_ptr<Database> Database::open(const QString& path, const QString& user, const QString& password) {
+std::unique_ptr<Database> Database::open(const QString& path, const QString& user, const QString& password,
+                                         bool readOnly) {
   QFileInfo info(path);
   if (path.isEmpty() || !info.exists()) throw Error(QString("The database file %1 does not exist").arg(path));
   if (!info.isFile()) throw Error(QString("%1 is not a database file").arg(path));
   auto session = std::make_shared<Session>();
   session->path = path;
   const QByteArray file = QFile::encodeName(path);
-  const bool writable = info.isWritable();
+  const bool writable = info.isWritable() && !readOnly;
   const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(file.constData(), &session->db, flags, nullptr);
   if (rc != SQLITE_OK) {

@@ -29,8 +29,10 @@ struct Session;
 
 class Database {
  public:
-  // Opens an existing database file and logs on.
-  static std::unique_ptr<Database> open(const QString& path, const QString& user, const QString& password);
+  // Opens an existing database file and logs on. A file the process may not
+  // write, or readOnly, opens for queries only.
+  static std::unique_ptr<Database> open(const QString& path, const QString& user, const QString& password,
+                                        bool readOnly = false);
   // Creates a new suite database with the schema and the server setup at
   // path (which must not exist) or in memory (":memory:"), and logs on as
   // its account.
