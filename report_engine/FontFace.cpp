@@ -55,7 +55,7 @@ FontFace::FontFace(const QString& path, int index) : path_(path) {
   }
   char name[128];
   unsigned size = sizeof(name);
-  if (hb_ot_name_get_utf8(face_, HB_OT_NAME_ID_POSTSCRIPT_NAME, hb_language_get_default(), &size, name) > 0)
+  if (hb_ot_name_get_utf8(face_, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size, name) > 0)
     psName_ = QString::fromUtf8(name);
   if (psName_.isEmpty()) psName_ = QStringLiteral("Font");
   psName_.remove(QLatin1Char(' '));

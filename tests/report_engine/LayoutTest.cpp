@@ -7,6 +7,7 @@
 #include "platform/FormatSettings.h"
 #include "report_engine/FontSet.h"
 #include "report_engine/Generator.h"
+#include "report_engine/TextFormat.h"
 #include "tests/report_engine/ReportFixture.h"
 
 using namespace report;
@@ -173,8 +174,9 @@ TEST(Layout, TextsAreMeasuredWithArialMetrics) {
   // the end when right-aligned.
   EXPECT_TRUE(shown.contains("AB"));
   EXPECT_TRUE(shown.contains("HIJ"));
-  for (const Item& item : p.items)
+  for (const Item& item : p.items) {
     if (item.kind == ItemKind::Text && item.x >= 150000 && item.x < 170000) EXPECT_LE(item.textWidth, 5000);
+  }
 }
 
 TEST(Layout, EventsRunBeforeTheirBandAndMayHideComponents) {
@@ -242,4 +244,35 @@ TEST(Layout, PagedGenerationResumesAfterAnotherGenerationUsedThePipelines) {
   while (paged.next(p)) pages.push_back(p);
   ASSERT_EQ(pages.size(), straight.size());
   for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_TRUE(pages[i] == straight[i]) << "page " << i + 1;
+}
+
+TEST(Layout, ValuesPrintInTheModuleFormats) {
+  platform::ScopedFormatSettings fmt(brazilian());
+  const platform::DateTime day = platform::DateTime::fromDate(QDate(2024, 3, 5));
+  const platform::DateTime moment = platform::DateTime::fromDateAndTime(QDate(2024, 3, 5), QTime(14, 30, 0));
+  struct Case {
+    platform::Value value;
+    QString format;
+    QString text;
+  };
+  const Case cases[] = {
+      {1234.5, "#,0.00;-#,0.00", "1.234,50"},
+      {-1234.5, "#,0.00;-#,0.00", "-1.234,50"},
+      {0.5, "", "0,5"},
+      {std::int64_t(42), "", "42"},
+      {day, "", "05/03/2024"},
+      {moment, "", "05/03/2024 14:30:00"},
+      {"texto", "", "texto"},
+      {platform::Value(), "#,0.00", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatValue(c.value, c.format), c.text) << qPrintable(c.value.toText());
+
+  // The print date and time: the module's short date and the time format.
+  ReportFixture fx;
+  FontSpec f;
+  f.sizePt = 8;
+  fx.report.band(BandKind::PageFooter)->addSystemValue("now", SystemValueKind::PrintDateTime, {100, 0, 30, 5}, f);
+  fx.report.setFixedPrintTime(moment);
+  fx.addGroup("A", 1);
+  EXPECT_TRUE(findText(fx.run()[0], "05/03/2024 14:30:00"));
 }

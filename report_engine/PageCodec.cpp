@@ -1,0 +1,257 @@
+#include "report_engine/PageCodec.h"
+
+#include <zlib.h>
+
+#include <cmath>
+
+#include "platform/Errors.h"
+
+namespace report::codec {
+
+void damaged() { throw platform::Error(QStringLiteral("The archive is damaged")); }
+
+void putVarint(std::string& out, std::uint64_t v) {
+  while (v >= 0x80) {
+    out.push_back(static_cast<char>((v & 0x7F) | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<char>(v));
+}
+
+void putSigned(std::string& out, std::int64_t v) {
+  putVarint(out, (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+}
+
+void putString(std::string& out, QStringView s) {
+  QByteArray utf8 = s.toUtf8();
+  putVarint(out, static_cast<std::uint64_t>(utf8.size()));
+  out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+void putString(std::string& out, const QString& s) { putString(out, QStringView(s)); }
+
+static void putU32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t Reader::varint() {
+  std::uint64_t v = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (pos_ >= data_.size()) damaged();
+    auto b = static_cast<std::uint8_t>(data_[pos_++]);
+    v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return v;
+  }
+  damaged();
+}
+
+std::int64_t Reader::signedVarint() {
+  std::uint64_t v = varint();
+  return static_cast<std::int64_t>((v >> 1) ^ (~(v & 1) + 1));
+}
+
+std::uint32_t Reader::u32() {
+  if (data_.size() - pos_ < 4 || pos_ > data_.size()) damaged();
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(data_[pos_++])) << (8 * i);
+  return v;
+}
+
+std::uint8_t Reader::byte() {
+  if (pos_ >= data_.size()) damaged();
+  return static_cast<std::uint8_t>(data_[pos_++]);
+}
+
+QString Reader::string() {
+  std::uint64_t n = varint();
+  if (n > data_.size() - pos_) damaged();
+  QString s = QString::fromUtf8(data_.data() + pos_, static_cast<qsizetype>(n));
+  pos_ += n;
+  return s;
+}
+
+int Reader::count(int max) {
+  std::uint64_t n = varint();
+  if (n > static_cast<std::uint64_t>(max)) damaged();
+  return static_cast<int>(n);
+}
+
+static Micro micro(Reader& r) {
+  std::int64_t v = r.signedVarint();
+  if (v < INT32_MIN || v > INT32_MAX) damaged();
+  return static_cast<Micro>(v);
+}
+
+void encodePage(const Page& page, std::string& out) {
+  putSigned(out, page.width);
+  putSigned(out, page.height);
+  putVarint(out, static_cast<std::uint64_t>(page.pageNumber));
+  putVarint(out, static_cast<std::uint64_t>(page.section));
+  putVarint(out, page.fonts.size());
+  for (const FontSpec& f : page.fonts) {
+    putString(out, f.family);
+    putVarint(out, static_cast<std::uint64_t>(std::llround(f.sizePt * 100)));
+    out.push_back(static_cast<char>((f.bold ? 1 : 0) | (f.italic ? 2 : 0)));
+    putU32(out, f.color);
+  }
+  putVarint(out, page.images.size());
+  for (const PageImage& i : page.images) putVarint(out, i.key);
+  putVarint(out, page.items.size());
+  for (const Item& i : page.items) {
+    out.push_back(static_cast<char>(i.kind));
+    switch (i.kind) {
+      case ItemKind::Text:
+        out.push_back(static_cast<char>(i.align));
+        putVarint(out, i.style);
+        putSigned(out, i.x);
+        putSigned(out, i.y);
+        putSigned(out, i.w);
+        putSigned(out, i.h);
+        putSigned(out, i.textWidth);
+        putString(out, page.textOf(i));
+        break;
+      case ItemKind::Line:
+        putSigned(out, i.x);
+        putSigned(out, i.y);
+        putSigned(out, i.w);
+        putSigned(out, i.h);
+        putVarint(out, i.penWidth);
+        putU32(out, i.pen);
+        break;
+      case ItemKind::Rect:
+        putSigned(out, i.x);
+        putSigned(out, i.y);
+        putSigned(out, i.w);
+        putSigned(out, i.h);
+        out.push_back(static_cast<char>(i.filled ? 1 : 0));
+        putU32(out, i.fill);
+        putVarint(out, i.penWidth);
+        putU32(out, i.pen);
+        break;
+      case ItemKind::Image:
+        putVarint(out, i.style);
+        putSigned(out, i.x);
+        putSigned(out, i.y);
+        putSigned(out, i.w);
+        putSigned(out, i.h);
+        break;
+    }
+  }
+  putVarint(out, page.outline.size());
+  for (const OutlineEntry& e : page.outline) {
+    putString(out, e.title);
+    putVarint(out, static_cast<std::uint64_t>(e.level));
+    putSigned(out, e.y);
+  }
+}
+
+Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)>& imageOf) {
+  constexpr int kMax = 1 << 24;
+  Reader r(data);
+  Page page;
+  page.width = micro(r);
+  page.height = micro(r);
+  page.pageNumber = r.count(kMax);
+  page.section = r.count(kMax);
+  int fonts = r.count(65535);
+  for (int k = 0; k < fonts; ++k) {
+    FontSpec f;
+    f.family = r.string();
+    f.sizePt = r.count(kMax) / 100.0;
+    std::uint8_t flags = r.byte();
+    f.bold = flags & 1;
+    f.italic = flags & 2;
+    f.color = r.u32();
+    page.fonts.push_back(f);
+  }
+  int images = r.count(65535);
+  for (int k = 0; k < images; ++k) {
+    std::uint64_t key = r.varint();
+    page.images.push_back({key, imageOf(key)});
+  }
+  int items = r.count(kMax);
+  page.items.reserve(static_cast<std::size_t>(items));
+  for (int k = 0; k < items; ++k) {
+    Item i;
+    std::uint8_t kind = r.byte();
+    if (kind > static_cast<std::uint8_t>(ItemKind::Image)) damaged();
+    i.kind = static_cast<ItemKind>(kind);
+    switch (i.kind) {
+      case ItemKind::Text: {
+        std::uint8_t align = r.byte();
+        if (align > static_cast<std::uint8_t>(Alignment::Center)) damaged();
+        i.align = static_cast<Alignment>(align);
+        i.style = static_cast<std::uint16_t>(r.count(fonts - 1));
+        i.x = micro(r);
+        i.y = micro(r);
+        i.w = micro(r);
+        i.h = micro(r);
+        i.textWidth = micro(r);
+        QString t = r.string();
+        i.textStart = static_cast<std::uint32_t>(page.text.size());
+        i.textLength = static_cast<std::uint32_t>(t.size());
+        page.text += t;
+        break;
+      }
+      case ItemKind::Line:
+        i.x = micro(r);
+        i.y = micro(r);
+        i.w = micro(r);
+        i.h = micro(r);
+        i.penWidth = static_cast<std::uint16_t>(r.count(65535));
+        i.pen = r.u32();
+        break;
+      case ItemKind::Rect:
+        i.x = micro(r);
+        i.y = micro(r);
+        i.w = micro(r);
+        i.h = micro(r);
+        i.filled = r.byte() != 0;
+        i.fill = r.u32();
+        i.penWidth = static_cast<std::uint16_t>(r.count(65535));
+        i.pen = r.u32();
+        break;
+      case ItemKind::Image:
+        i.style = static_cast<std::uint16_t>(r.count(images - 1));
+        i.x = micro(r);
+        i.y = micro(r);
+        i.w = micro(r);
+        i.h = micro(r);
+        break;
+    }
+    page.items.push_back(i);
+  }
+  int outline = r.count(kMax);
+  for (int k = 0; k < outline; ++k) {
+    OutlineEntry e;
+    e.title = r.string();
+    e.level = r.count(kMax);
+    e.y = micro(r);
+    page.outline.push_back(e);
+  }
+  return page;
+}
+
+void compress(Deflater& deflater, std::string_view raw, std::string& out) {
+  out.clear();
+  putVarint(out, raw.size());
+  std::string packed;
+  deflater.deflate(raw, packed);
+  out += packed;
+}
+
+std::string decompress(std::string_view packed) {
+  Reader r(packed);
+  std::uint64_t size = r.varint();
+  if (size > (1u << 28)) damaged();
+  std::string raw(size, '\0');
+  uLongf length = static_cast<uLongf>(size);
+  std::size_t head = r.position();
+  if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &length,
+                 reinterpret_cast<const Bytef*>(packed.data() + head), static_cast<uLong>(packed.size() - head)) != Z_OK ||
+      length != size)
+    damaged();
+  return raw;
+}
+
+}  // namespace report::codec

@@ -1,0 +1,176 @@
+#include "report_engine/PdfFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <hb-subset.h>
+#include <hb.h>
+
+#include "platform/Errors.h"
+
+namespace report::pdf {
+namespace {
+
+void appendHex4(std::string& out, unsigned v) {
+  static const char hex[] = "0123456789ABCDEF";
+  out.push_back(hex[(v >> 12) & 15]);
+  out.push_back(hex[(v >> 8) & 15]);
+  out.push_back(hex[(v >> 4) & 15]);
+  out.push_back(hex[v & 15]);
+}
+
+void appendUtf16Hex(std::string& out, char32_t c) {
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    appendHex4(out, 0xD800 + (c >> 10));
+    appendHex4(out, 0xDC00 + (c & 0x3FF));
+  } else {
+    appendHex4(out, c);
+  }
+}
+
+int thousandths(int fontUnits, int upem) { return static_cast<int>(std::lround(fontUnits * 1000.0 / upem)); }
+
+}  // namespace
+
+PdfFont::PdfFont(const FontFace& face, int objectId, int number)
+    : face_(face), objectId_(objectId), name_("F" + std::to_string(number)), used_(65536, 0), unicode_(65536, 0) {}
+
+void PdfFont::appendText(std::string& out, QStringView text) {
+  out.push_back('(');
+  forEachCodePoint(text, [&](char32_t c) {
+    std::uint16_t gid = face_.glyph(c).id;
+    if (!used_[gid]) {
+      used_[gid] = 1;
+      unicode_[gid] = c;
+    }
+    for (char b : {static_cast<char>(gid >> 8), static_cast<char>(gid & 0xFF)}) {
+      if (b == '(' || b == ')' || b == '\\') {
+        out.push_back('\\');
+        out.push_back(b);
+      } else if (b == '\r') {
+        out += "\\r";
+      } else {
+        out.push_back(b);
+      }
+    }
+  });
+  out.push_back(')');
+}
+
+void PdfFont::write(PdfFile& file) {
+  const int upem = face_.unitsPerEm();
+  std::vector<std::uint16_t> glyphs;
+  for (unsigned g = 0; g < used_.size(); ++g)
+    if (used_[g] || g == 0) glyphs.push_back(static_cast<std::uint16_t>(g));
+
+  // The subset keeps glyph ids, so the ids written in the pages stay valid.
+  hb_subset_input_t* input = hb_subset_input_create_or_fail();
+  if (!input) throw platform::Error(QStringLiteral("Cannot subset the font %1").arg(face_.path()));
+  hb_set_t* set = hb_subset_input_glyph_set(input);
+  for (std::uint16_t g : glyphs) hb_set_add(set, g);
+  hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+  hb_face_t* subset = hb_subset_or_fail(face_.hbFace(), input);
+  hb_subset_input_destroy(input);
+  if (!subset) throw platform::Error(QStringLiteral("Cannot subset the font %1").arg(face_.path()));
+  hb_blob_t* blob = hb_face_reference_blob(subset);
+  unsigned length = 0;
+  const char* data = hb_blob_get_data(blob, &length);
+  std::string fontData(data, length);
+  hb_blob_destroy(blob);
+  hb_face_destroy(subset);
+
+  // A subset tag from the glyphs used.
+  std::uint32_t hash = 2166136261u;
+  for (std::uint16_t g : glyphs) hash = (hash ^ g) * 16777619u;
+  std::string baseName;
+  for (int i = 0; i < 6; ++i) {
+    baseName.push_back(static_cast<char>('A' + hash % 26));
+    hash /= 26;
+  }
+  baseName += "+" + face_.postScriptName().toStdString();
+
+  const int cidFont = file.reserve();
+  const int descriptor = file.reserve();
+  const int fontFile = file.reserve();
+  const int toUnicode = file.reserve();
+
+  std::string d;
+  d = "<</Type/Font/Subtype/Type0/BaseFont/" + baseName + "/Encoding/Identity-H/DescendantFonts[";
+  appendInt(d, cidFont);
+  d += " 0 R]/ToUnicode ";
+  appendInt(d, toUnicode);
+  d += " 0 R>>";
+  file.writeObject(objectId_, d);
+
+  d = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + baseName +
+      "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
+  appendInt(d, descriptor);
+  d += " 0 R/CIDToGIDMap/Identity/DW ";
+  appendInt(d, thousandths(face_.glyphAdvance(0), upem));
+  d += "/W[";
+  for (std::size_t i = 0; i < glyphs.size();) {
+    std::size_t j = i;
+    appendInt(d, glyphs[i]);
+    d += "[";
+    while (j < glyphs.size() && glyphs[j] == glyphs[i] + (j - i)) {
+      if (j > i) d.push_back(' ');
+      appendInt(d, thousandths(face_.glyphAdvance(glyphs[j]), upem));
+      ++j;
+    }
+    d += "]";
+    i = j;
+  }
+  d += "]>>";
+  file.writeObject(cidFont, d);
+
+  int flags = 32 | (face_.italicAngle() != 0 ? 64 : 0) | (face_.fixedPitch() ? 1 : 0);
+  d = "<</Type/FontDescriptor/FontName/" + baseName + "/Flags ";
+  appendInt(d, flags);
+  d += "/FontBBox[";
+  for (int i = 0; i < 4; ++i) {
+    if (i) d.push_back(' ');
+    appendInt(d, thousandths(face_.bbox(i), upem));
+  }
+  d += "]/ItalicAngle ";
+  appendNumber(d, face_.italicAngle());
+  d += "/Ascent ";
+  appendInt(d, thousandths(face_.ascender(), upem));
+  d += "/Descent ";
+  appendInt(d, thousandths(face_.descender(), upem));
+  d += "/CapHeight ";
+  appendInt(d, thousandths(face_.capHeight(), upem));
+  d += "/StemV 80/FontFile2 ";
+  appendInt(d, fontFile);
+  d += " 0 R>>";
+  file.writeObject(descriptor, d);
+
+  d = "/Length1 ";
+  appendInt(d, static_cast<long long>(fontData.size()));
+  file.writeStream(fontFile, d, fontData);
+
+  std::string cmap =
+      "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+      "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
+  std::vector<std::uint16_t> mapped;
+  for (std::uint16_t g : glyphs)
+    if (unicode_[g]) mapped.push_back(g);
+  for (std::size_t i = 0; i < mapped.size(); i += 100) {
+    std::size_t n = std::min<std::size_t>(100, mapped.size() - i);
+    appendInt(cmap, static_cast<long long>(n));
+    cmap += " beginbfchar\n";
+    for (std::size_t k = i; k < i + n; ++k) {
+      cmap.push_back('<');
+      appendHex4(cmap, mapped[k]);
+      cmap += "><";
+      appendUtf16Hex(cmap, unicode_[mapped[k]]);
+      cmap += ">\n";
+    }
+    cmap += "endbfchar\n";
+  }
+  cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+  file.writeStream(toUnicode, {}, cmap);
+}
+
+}  // namespace report::pdf

@@ -1,0 +1,342 @@
+#include "report_engine/PdfWriter.h"
+
+#include <QImage>
+
+#include "report_engine/PdfFile.h"
+#include "report_engine/PdfFont.h"
+
+namespace report {
+
+using pdf::appendInt;
+using pdf::appendNumber;
+
+namespace {
+
+void appendColor(std::string& out, QRgb c, const char* op) {
+  appendNumber(out, qRed(c) / 255.0);
+  out.push_back(' ');
+  appendNumber(out, qGreen(c) / 255.0);
+  out.push_back(' ');
+  appendNumber(out, qBlue(c) / 255.0);
+  out.push_back(' ');
+  out += op;
+  out.push_back('\n');
+}
+
+void appendPoint(std::string& out, double x, double y) {
+  appendNumber(out, x);
+  out.push_back(' ');
+  appendNumber(out, y);
+  out.push_back(' ');
+}
+
+// The drawing state of one content stream, to write only what changes.
+struct ContentState {
+  bool inText = false;
+  pdf::PdfFont* font = nullptr;
+  double size = -1;
+  double lineX = 0, lineY = 0;
+  QRgb fill = 0xff000000;
+  QRgb stroke = 0xff000000;
+  double lineWidth = 1;
+
+  void endText(std::string& out) {
+    if (inText) out += "ET\n";
+    inText = false;
+  }
+  void setFill(std::string& out, QRgb c) {
+    if ((c & 0xffffff) == (fill & 0xffffff)) return;
+    fill = c;
+    appendColor(out, c, "rg");
+  }
+  void setStroke(std::string& out, QRgb c, double width) {
+    if ((c & 0xffffff) != (stroke & 0xffffff)) {
+      stroke = c;
+      appendColor(out, c, "RG");
+    }
+    if (width != lineWidth) {
+      lineWidth = width;
+      appendNumber(out, width);
+      out += " w\n";
+    }
+  }
+};
+
+}  // namespace
+
+PdfWriter::PdfWriter(const QString& path, int compressionLevel)
+    : file_(std::make_unique<pdf::PdfFile>(path, compressionLevel)) {
+  catalogId_ = file_->reserve();
+  pagesId_ = file_->reserve();
+  resourcesId_ = file_->reserve();
+  infoId_ = file_->reserve();
+  content_.reserve(1 << 16);
+}
+
+PdfWriter::~PdfWriter() = default;
+
+std::int64_t PdfWriter::bytesWritten() const { return file_->bytesWritten(); }
+
+void PdfWriter::begin(const QString& title) { title_ = title; }
+
+pdf::PdfFont& PdfWriter::fontFor(const FontSpec& spec) {
+  FontFace& face = fonts_.face(spec);
+  auto it = fontByFace_.find(&face);
+  if (it != fontByFace_.end()) return *it->second;
+  pdfFonts_.push_back(
+      std::make_unique<pdf::PdfFont>(face, file_->reserve(), static_cast<int>(pdfFonts_.size()) + 1));
+  fontByFace_[&face] = pdfFonts_.back().get();
+  return *pdfFonts_.back();
+}
+
+const PdfWriter::Image& PdfWriter::imageFor(const PageImage& pageImage) {
+  auto it = images_.find(pageImage.key);
+  if (it != images_.end()) return it->second;
+  QImage image = pageImage.image;
+  const int w = image.width(), h = image.height();
+  const bool alpha = image.hasAlphaChannel();
+  QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  std::string pixels;
+  pixels.reserve(static_cast<std::size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), w * 3);
+  Image entry{file_->reserve(), "Im" + std::to_string(images_.size() + 1)};
+  int maskId = 0;
+  if (alpha) {
+    QImage a = image.convertToFormat(QImage::Format_Alpha8);
+    std::string mask;
+    for (int y = 0; y < h; ++y) mask.append(reinterpret_cast<const char*>(a.constScanLine(y)), w);
+    maskId = file_->reserve();
+    std::string d = "/Type/XObject/Subtype/Image/Width ";
+    appendInt(d, w);
+    d += "/Height ";
+    appendInt(d, h);
+    d += "/ColorSpace/DeviceGray/BitsPerComponent 8";
+    file_->writeStream(maskId, d, mask);
+  }
+  std::string d = "/Type/XObject/Subtype/Image/Width ";
+  appendInt(d, w);
+  d += "/Height ";
+  appendInt(d, h);
+  d += "/ColorSpace/DeviceRGB/BitsPerComponent 8";
+  if (maskId) {
+    d += "/SMask ";
+    appendInt(d, maskId);
+    d += " 0 R";
+  }
+  file_->writeStream(entry.id, d, pixels);
+  return images_.emplace(pageImage.key, entry).first->second;
+}
+
+void PdfWriter::addPage(const Page& page) {
+  const double pageH = toPoints(page.height);
+  std::string& out = content_;
+  out.clear();
+  ContentState state;
+  for (const Item& item : page.items) {
+    switch (item.kind) {
+      case ItemKind::Text: {
+        const FontSpec& spec = page.fonts[item.style];
+        pdf::PdfFont& font = fontFor(spec);
+        const FontFace& face = font.face();
+        double x = toPoints(item.textLeft());
+        double y = pageH - toPoints(item.y) - spec.sizePt * face.ascender() / face.unitsPerEm();
+        if (!state.inText) {
+          out += "BT\n";
+          state.inText = true;
+          state.lineX = state.lineY = 0;
+        }
+        if (state.font != &font || state.size != spec.sizePt) {
+          state.font = &font;
+          state.size = spec.sizePt;
+          out.push_back('/');
+          out += font.resourceName();
+          out.push_back(' ');
+          appendNumber(out, spec.sizePt);
+          out += " Tf\n";
+        }
+        state.setFill(out, spec.color);
+        // Positions are rounded as written, and the next move is taken from
+        // the rounded position, so errors do not add up along a page.
+        double dx = std::round((x - state.lineX) * 100) / 100;
+        double dy = std::round((y - state.lineY) * 100) / 100;
+        appendPoint(out, dx, dy);
+        out += "Td ";
+        state.lineX += dx;
+        state.lineY += dy;
+        font.appendText(out, page.textOf(item));
+        out += "Tj\n";
+        break;
+      }
+      case ItemKind::Line: {
+        state.endText(out);
+        state.setStroke(out, item.pen, penWidthPoints(item.penWidth));
+        appendPoint(out, toPoints(item.x), pageH - toPoints(item.y));
+        out += "m ";
+        appendPoint(out, toPoints(item.x + item.w), pageH - toPoints(item.y + item.h));
+        out += "l S\n";
+        break;
+      }
+      case ItemKind::Rect: {
+        state.endText(out);
+        bool stroke = item.penWidth > 0;
+        if (!item.filled && !stroke) break;
+        if (item.filled) state.setFill(out, item.fill);
+        if (stroke) state.setStroke(out, item.pen, penWidthPoints(item.penWidth));
+        appendPoint(out, toPoints(item.x), pageH - toPoints(item.y + item.h));
+        appendPoint(out, toPoints(item.w), toPoints(item.h));
+        out += item.filled && stroke ? "re B\n" : item.filled ? "re f\n" : "re S\n";
+        break;
+      }
+      case ItemKind::Image: {
+        state.endText(out);
+        const Image& image = imageFor(page.images[item.style]);
+        out += "q ";
+        appendNumber(out, toPoints(item.w));
+        out += " 0 0 ";
+        appendNumber(out, toPoints(item.h));
+        out.push_back(' ');
+        appendPoint(out, toPoints(item.x), pageH - toPoints(item.y + item.h));
+        out += "cm /";
+        out += image.name;
+        out += " Do Q\n";
+        break;
+      }
+    }
+  }
+  state.endText(out);
+
+  const int contentId = file_->reserve();
+  file_->writeStream(contentId, {}, out);
+  const int pageId = file_->reserve();
+  std::string d = "<</Type/Page/Parent ";
+  appendInt(d, pagesId_);
+  d += " 0 R/MediaBox[0 0 ";
+  appendNumber(d, toPoints(page.width));
+  d.push_back(' ');
+  appendNumber(d, pageH);
+  d += "]/Resources ";
+  appendInt(d, resourcesId_);
+  d += " 0 R/Contents ";
+  appendInt(d, contentId);
+  d += " 0 R>>";
+  file_->writeObject(pageId, d);
+  pageIds_.push_back(pageId);
+  for (const OutlineEntry& e : page.outline) bookmarks_.push_back({e.title, e.level, pageId, pageH - toPoints(e.y)});
+}
+
+void PdfWriter::end() {
+  if (ended_) return;
+  ended_ = true;
+  for (auto& font : pdfFonts_) font->write(*file_);
+
+  std::string d = "<</ProcSet[/PDF/Text/ImageB/ImageC]/Font<<";
+  for (auto& font : pdfFonts_) {
+    d += "/" + font->resourceName() + " ";
+    appendInt(d, font->objectId());
+    d += " 0 R";
+  }
+  d += ">>/XObject<<";
+  for (auto& [key, image] : images_) {
+    d += "/" + image.name + " ";
+    appendInt(d, image.id);
+    d += " 0 R";
+  }
+  d += ">>>>";
+  file_->writeObject(resourcesId_, d);
+
+  d = "<</Type/Pages/Count ";
+  appendInt(d, static_cast<long long>(pageIds_.size()));
+  d += "/Kids[";
+  for (std::size_t i = 0; i < pageIds_.size(); ++i) {
+    if (i) d.push_back(' ');
+    appendInt(d, pageIds_[i]);
+    d += " 0 R";
+  }
+  d += "]>>";
+  file_->writeObject(pagesId_, d);
+
+  int outlineId = 0;
+  if (!bookmarks_.empty()) {
+    outlineId = file_->reserve();
+    writeOutline(outlineId);
+  }
+  d = "<</Type/Catalog/Pages ";
+  appendInt(d, pagesId_);
+  d += " 0 R";
+  if (outlineId) {
+    d += "/Outlines ";
+    appendInt(d, outlineId);
+    d += " 0 R/PageMode/UseOutlines";
+  }
+  d += ">>";
+  file_->writeObject(catalogId_, d);
+
+  d = "<</Title";
+  pdf::appendTextString(d, title_);
+  d += ">>";
+  file_->writeObject(infoId_, d);
+  file_->finish(catalogId_, infoId_);
+}
+
+// Bookmarks nest by level: an entry belongs under the nearest earlier entry
+// of a lower level.
+void PdfWriter::writeOutline(int outlineId) {
+  const int n = static_cast<int>(bookmarks_.size());
+  std::vector<int> ids(n), parent(n, -1), first(n, -1), last(n, -1), prev(n, -1), next(n, -1), count(n, 0);
+  for (int i = 0; i < n; ++i) ids[i] = file_->reserve();
+  int rootFirst = -1, rootLast = -1, rootCount = 0;
+  std::vector<int> stack;  // open entries by level
+  for (int i = 0; i < n; ++i) {
+    while (!stack.empty() && bookmarks_[stack.back()].level >= bookmarks_[i].level) stack.pop_back();
+    int p = stack.empty() ? -1 : stack.back();
+    parent[i] = p;
+    int& lastChild = p < 0 ? rootLast : last[p];
+    int& firstChild = p < 0 ? rootFirst : first[p];
+    if (lastChild >= 0) {
+      next[lastChild] = i;
+      prev[i] = lastChild;
+    } else {
+      firstChild = i;
+    }
+    lastChild = i;
+    for (int a = p; a >= 0; a = parent[a]) ++count[a];
+    ++rootCount;
+    stack.push_back(i);
+  }
+  auto ref = [&](std::string& s, const char* key, int index) {
+    if (index < 0) return;
+    s += key;
+    appendInt(s, ids[index]);
+    s += " 0 R";
+  };
+  for (int i = 0; i < n; ++i) {
+    std::string d = "<</Title";
+    pdf::appendTextString(d, bookmarks_[i].title);
+    d += "/Parent ";
+    appendInt(d, parent[i] < 0 ? outlineId : ids[parent[i]]);
+    d += " 0 R";
+    ref(d, "/Prev ", prev[i]);
+    ref(d, "/Next ", next[i]);
+    ref(d, "/First ", first[i]);
+    ref(d, "/Last ", last[i]);
+    if (count[i]) {
+      d += "/Count ";
+      appendInt(d, count[i]);
+    }
+    d += "/Dest[";
+    appendInt(d, bookmarks_[i].pageId);
+    d += " 0 R/XYZ 0 ";
+    appendNumber(d, bookmarks_[i].yPt);
+    d += " 0]>>";
+    file_->writeObject(ids[i], d);
+  }
+  std::string d = "<</Type/Outlines";
+  ref(d, "/First ", rootFirst);
+  ref(d, "/Last ", rootLast);
+  d += "/Count ";
+  appendInt(d, rootCount);
+  d += ">>";
+  file_->writeObject(outlineId, d);
+}
+
+}  // namespace report

@@ -1,0 +1,214 @@
+// What the devices write: PDF text read back by pdftotext, embedded font
+// subsets, bookmarks and a picture stored once; the archive round trip; the
+// print dialog's choices; Qt's printer path.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/Errors.h"
+#include "report_engine/Archive.h"
+#include "report_engine/PrintDialog.h"
+#include "tests/report_engine/ReportFixture.h"
+#include "tests/support/RecordingUi.h"
+
+using namespace report;
+using rpt_test::ReportFixture;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& path) { return run("pdftotext", {"-layout", path, "-"}); }
+
+int pdfPages(const QString& path) {
+  QRegularExpressionMatch m = QRegularExpression(R"(Pages:\s+(\d+))").match(run("pdfinfo", {path}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+// Bookmark titles, read from the outline items' /Title strings.
+QStringList bookmarks(const QByteArray& pdf) {
+  QStringList titles;
+  QRegularExpression re(R"(<</Title<FEFF([0-9A-F]*)>/Parent)");
+  for (auto it = re.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+    QByteArray hex = QByteArray::fromHex(it.next().captured(1).toLatin1());
+    QString title;
+    for (int i = 0; i + 1 < hex.size(); i += 2)
+      title += QChar((static_cast<uchar>(hex[i]) << 8) | static_cast<uchar>(hex[i + 1]));
+    titles << title;
+  }
+  return titles;
+}
+
+// The fixture with accented texts, a logo in the page header and three
+// product groups over several pages.
+struct PortugueseReport : ReportFixture {
+  PortugueseReport() {
+    FontSpec bold;
+    bold.bold = true;
+    bold.sizePt = 9;
+    Band& header = *report.band(BandKind::PageHeader);
+    header.addLabel("caption", "Rastreabilidade da Produção", {100, 0, 80, 6}, bold);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(qRgb(200, 30, 30));
+    auto& image = header.addImage("logo", {250, 0, 20, 10});
+    image.setImage(logo);
+    image.setStretch(true);
+    addRows({{"Açougue", "João Conceição"}, {"Açougue", "Zé Ávila"}});
+    addGroup("B", 30);
+    addRows({{"Pão", "Ênio Ümlaut"}});
+  }
+};
+
+}  // namespace
+
+TEST(PdfOutput, TextReadsBackWithItsAccentsAndPositions) {
+  QTemporaryDir dir;
+  PortugueseReport fx;
+  QString path = dir.filePath("r.pdf");
+  fx.report.printToPdf(path);
+  QString text = pdfText(path);
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(HDR\s+Rastreabilidade da Produção)"))) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Produto\s+Açougue)")));
+  EXPECT_TRUE(text.contains("João Conceição"));
+  EXPECT_TRUE(text.contains("Ênio Ümlaut"));
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Total\s+2.00)")));
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Pagina\s+3)")));
+  EXPECT_EQ(pdfPages(path), 3);
+}
+
+TEST(PdfOutput, FontsAreEmbeddedUnicodeSubsetsAndTheLogoIsStoredOnce) {
+  QTemporaryDir dir;
+  PortugueseReport fx;
+  QString path = dir.filePath("r.pdf");
+  fx.report.printToPdf(path);
+  // name type encoding emb sub uni, one line per font after the heading.
+  QStringList fonts = run("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(fonts.size(), 2) << qPrintable(fonts.join('\n'));  // regular and bold
+  for (const QString& line : fonts) {
+    EXPECT_TRUE(line.contains(QRegularExpression(R"(^[A-Z]{6}\+LiberationSans)"))) << qPrintable(line);
+    EXPECT_TRUE(line.contains(QRegularExpression(R"(yes\s+yes\s+yes)"))) << qPrintable(line);
+  }
+  QByteArray pdf = fileBytes(path);
+  EXPECT_EQ(pdf.count("/Subtype/Image"), 1);
+  EXPECT_EQ(bookmarks(pdf), (QStringList{"Açougue", "B", "Pão"}));
+}
+
+TEST(Archive, ReopenedArchiveHoldsTheSamePages) {
+  QTemporaryDir dir;
+  PortugueseReport fx;
+  fx.report.setFixedPrintTime(platform::DateTime(45000.25));
+  auto pages = fx.run();
+  QString path = dir.filePath("r.raf");
+  fx.report.printToArchive(path);
+  ArchiveReader archive(path);
+  EXPECT_EQ(archive.title(), "Report");
+  ASSERT_EQ(archive.pageCount(), static_cast<int>(pages.size()));
+  for (int i = 0; i < archive.pageCount(); ++i) EXPECT_TRUE(archive.page(i) == pages[i]) << "page " << i + 1;
+  // The logo's pixels are written once.
+  EXPECT_EQ(fileBytes(path).count("\x89PNG"), 1);
+}
+
+TEST(Archive, FilesThatAreNotWholeArchivesAreRefused) {
+  QTemporaryDir dir;
+  ReportFixture fx;
+  fx.addGroup("A", 3);
+  QString good = dir.filePath("good.raf");
+  fx.report.printToArchive(good);
+  QByteArray bytes = fileBytes(good);
+  struct Case {
+    const char* what;
+    QByteArray content;
+    QString message;
+  };
+  QByteArray flipped = bytes;
+  flipped[20] = static_cast<char>(~flipped[20]);
+  const Case cases[] = {
+      {"another file", "%PDF-1.4 something else entirely", "Not a report archive"},
+      {"cut short", bytes.left(bytes.size() - 30), "The archive is damaged"},
+      {"page bytes changed", flipped, "The archive is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString path = dir.filePath("bad.raf");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(c.content);
+    f.close();
+    try {
+      ArchiveReader archive(path);
+      for (int i = 0; i < archive.pageCount(); ++i) archive.page(i);
+      ADD_FAILURE() << "accepted";
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.message(), c.message);
+    }
+  }
+}
+
+TEST(PrintDialog, PrintsWhereAndWhatTheUserChose) {
+  QTemporaryDir dir;
+  testing_support::RecordingUi ui;
+  PortugueseReport fx;
+  fx.report.setDeviceType("Printer");
+  fx.report.setPdfFileName(dir.filePath("default.pdf"));
+  QString chosen = dir.filePath("chosen.pdf");
+  ui.answerNextModal([&](QDialog& d) {
+    auto& dialog = dynamic_cast<PrintDialog&>(d);
+    PrintChoice c = dialog.choice();
+    EXPECT_EQ(c.destination, PrintDestination::PdfFile);  // no printer on this machine
+    EXPECT_EQ(c.fileName, fx.report.pdfFileName());
+    c.fileName = chosen;
+    c.range = {2, 3};
+    dialog.setChoice(c);
+    return QDialog::Accepted;
+  });
+  fx.report.print();
+  EXPECT_EQ(ui.modalTitles, std::vector<QString>{"Imprimir"});
+  EXPECT_EQ(pdfPages(chosen), 2);
+  EXPECT_TRUE(pdfText(chosen).contains(QRegularExpression(R"(Pagina\s+2)")));
+
+  // Cancelled: nothing printed.
+  EXPECT_FALSE(fx.report.printWithDialog());
+  EXPECT_FALSE(QFile::exists(fx.report.pdfFileName()));
+}
+
+TEST(PdfOutput, FileOfAFailedGenerationIsRemoved) {
+  QTemporaryDir dir;
+  ReportFixture fx;
+  fx.addGroup("A", 40);
+  int footers = 0;
+  fx.group->footer().beforePrint = [&](Band&) {
+    if (++footers == 1) throw platform::Error("box query failed");
+  };
+  QString path = dir.filePath("r.pdf");
+  EXPECT_THROW(fx.report.printToPdf(path), platform::Error);
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(PrinterOutput, QtPrinterPathDrawsTheSamePages) {
+  QTemporaryDir dir;
+  PortugueseReport fx;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("qt.pdf"));
+  fx.report.printToPrinter(printer);
+  QString text = pdfText(dir.filePath("qt.pdf"));
+  EXPECT_TRUE(text.contains("João Conceição")) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Pagina\s+3)")));
+  EXPECT_EQ(pdfPages(dir.filePath("qt.pdf")), 3);
+}
