@@ -6,7 +6,8 @@
 QString DecodificaTextoAnsi(const char* texto) {
   if (!texto) return {};
   QByteArray bytes(texto);
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  // Stateless: a sequence cut short at the end is an error, not a wait for more.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString resultado = utf8.decode(bytes);
   if (!utf8.hasError()) return resultado;
   QStringDecoder ansi("windows-1252");
