@@ -7,7 +7,8 @@
 // chambers, pallets and warehouse addresses. The weighings cover the three
 // branches of the report statement and rows that no branch returns.
 //
-// The same options give the same database, byte for byte in content.
+// The same options give the same suite data (the password hashes differ:
+// their salts are random).
 #include <QString>
 #include <cstdint>
 

@@ -1,12 +1,199 @@
+// rastreio sql: runs statements on the suite's database in one session set up
+// as the module sets up its own (role, national-language parameters,
+// company), and prints each result as tab-separated text under a header line
+// of the column names. The support tool for looking into a plant's database.
+#include <QFile>
+#include <QTextStream>
 #include <cstdio>
 
+#include "data_access/Connection.h"
+#include "data_access/Query.h"
 #include "host/Commands.h"
+#include "platform/Errors.h"
+#include "platform/UserSettings.h"
 
 namespace host {
+namespace {
 
-int runSql(const QStringList&) {
-  std::fprintf(stderr, "rastreio sql: not available in this build yet\n");
-  return 1;
+void printUsage() {
+  std::printf(
+      "Usage: rastreio sql --server FILE [--company C] [-e STATEMENT]...\n"
+      "  --server FILE   the database (a demo database file, or a server name)\n"
+      "  --company C     the session company (default 0)\n"
+      "  -e STATEMENT    a statement to run; without -e, statements are read from\n"
+      "                  standard input, one per line, or separated by lines holding\n"
+      "                  only \"/\"\n"
+      "The account comes from RASTREIO_USER / RASTREIO_PASSWORD and the role password\n"
+      "from RASTREIO_ROLE_PASSWORD (environment, else %s).\n",
+      qPrintable(platform::userSettingsPath()));
+}
+
+QString requiredSetting(const char* name) {
+  std::optional<QString> value = platform::readSetting(name);
+  if (!value || value->isEmpty())
+    throw platform::Error(QStringLiteral("The setting %1 is missing: set the environment variable or run 'rastreio demo-db' to create %2")
+                              .arg(name, platform::userSettingsPath()));
+  return *value;
+}
+
+QStringList readStatements(QTextStream& in) {
+  QStringList lines;
+  while (!in.atEnd()) lines << in.readLine();
+  bool slashSeparated = false;
+  for (const QString& l : lines)
+    if (l.trimmed() == "/") slashSeparated = true;
+  QStringList statements;
+  if (!slashSeparated) {
+    for (const QString& l : lines)
+      if (!l.trimmed().isEmpty()) statements << l;
+    return statements;
+  }
+  QStringList current;
+  for (const QString& l : lines) {
+    if (l.trimmed() == "/") {
+      if (!current.join('\n').trimmed().isEmpty()) statements << current.join('\n');
+      current.clear();
+    } else {
+      current << l;
+    }
+  }
+  if (!current.join('\n').trimmed().isEmpty()) statements << current.join('\n');
+  return statements;
+}
+
+// A statement that returns rows: it begins with SELECT or "(" once comments
+// and blanks are skipped.
+bool returnsRows(const QString& sql) {
+  int i = 0;
+  const int n = sql.size();
+  for (;;) {
+    while (i < n && sql[i].isSpace()) ++i;
+    if (sql.mid(i, 2) == "--") {
+      while (i < n && sql[i] != '\n') ++i;
+    } else if (sql.mid(i, 2) == "/*") {
+      int end = sql.indexOf("*/", i + 2);
+      i = end < 0 ? n : end + 2;
+    } else {
+      break;
+    }
+  }
+  return sql.mid(i, 1) == "(" || sql.mid(i, 6).compare("SELECT", Qt::CaseInsensitive) == 0 ||
+         sql.mid(i, 4).compare("WITH", Qt::CaseInsensitive) == 0;
+}
+
+QString cellText(const platform::Value& v) {
+  if (v.kind() == platform::ValueKind::Bytes) return QStringLiteral("<BLOB %1 bytes>").arg(v.toBytes().size());
+  QString s = v.toText();
+  s.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
+  return s;
+}
+
+void printResult(data::Query& q) {
+  QTextStream out(stdout);
+  QStringList header;
+  for (int i = 0; i < q.fieldCount(); ++i) header << q.field(i).fieldName();
+  out << header.join('\t') << '\n';
+  for (; !q.eof(); q.next()) {
+    QStringList cells;
+    for (int i = 0; i < q.fieldCount(); ++i) cells << cellText(q.fieldValue(i));
+    out << cells.join('\t') << '\n';
+  }
+  out.flush();
+}
+
+// The session set-up of the module: role, national-language parameters and
+// company, each on a temporary query, in this order.
+void setUpSession(data::Connection& c, double company) {
+  data::withTemporaryQuery(c, [](data::Query& q) {
+    q.setSqlText("SET ROLE KALMO_USER IDENTIFIED BY " + requiredSetting(platform::kSettingRolePassword));
+    q.execSql();
+  });
+  data::withTemporaryQuery(c, [](data::Query& q) {
+    q.setSqlText("BEGIN KALMO.SET_NLS_PARAMETERS; END;");
+    q.execSql();
+  });
+  data::withTemporaryQuery(c, [company](data::Query& q) {
+    q.setSqlText("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(:empresa); END;");
+    q.paramByName("empresa").setAsFloat(company);
+    q.execSql();
+  });
+}
+
+}  // namespace
+
+int runSql(const QStringList& args) {
+  QString server;
+  double company = 0;
+  QStringList statements;
+  bool fromArgs = false;
+  try {
+    for (int i = 0; i < args.size(); ++i) {
+      const QString& a = args[i];
+      auto next = [&]() -> QString {
+        if (i + 1 >= args.size()) throw platform::Error(QStringLiteral("%1 needs a value").arg(a));
+        return args[++i];
+      };
+      if (a == "--help" || a == "-h") {
+        printUsage();
+        return 0;
+      } else if (a == "--server") {
+        server = next();
+      } else if (a == "--company") {
+        const QString text = next();
+        bool ok = false;
+        company = text.trimmed().toDouble(&ok);
+        if (!ok) throw platform::Error(QStringLiteral("--company needs a number, not '%1'").arg(text));
+      } else if (a == "-e") {
+        statements << next();
+        fromArgs = true;
+      } else {
+        throw platform::Error(QStringLiteral("unknown option %1").arg(a));
+      }
+    }
+    if (server.isEmpty()) throw platform::Error("--server is required");
+  } catch (const platform::Error& e) {
+    std::fprintf(stderr, "rastreio sql: %s\n", e.what());
+    return 2;
+  }
+
+  try {
+    if (!fromArgs) {
+      QTextStream in(stdin);
+      statements = readStatements(in);
+    }
+    data::Connection connection;
+    connection.connectionName = "OracleConnection";
+    connection.driverId = "Ora";
+    connection.providerCompatibility = true;
+    using DT = data::DataType;
+    connection.mapRules = {{DT::FmtBCD, 0, 38, 1, 38, DT::Double},
+                           {DT::BCD, 0, 2, 0, 0, DT::SByte},
+                           {DT::BCD, 3, 4, 0, 0, DT::Int16},
+                           {DT::BCD, 5, 8, 0, 0, DT::Int32},
+                           {DT::DateTime, -1, -1, -1, -1, DT::DateTimeStamp}};
+    connection.params().set("Database", server);
+    connection.params().set("User_Name", requiredSetting(platform::kSettingUser));
+    connection.params().set("Password", requiredSetting(platform::kSettingPassword));
+    connection.afterConnect = [company](data::Connection& c) { setUpSession(c, company); };
+    connection.open();
+
+    for (const QString& sql : statements) {
+      data::Query q(&connection);
+      q.setSqlText(sql);
+      if (returnsRows(sql)) {
+        q.open();
+        printResult(q);
+        q.close();
+      } else {
+        q.execSql();
+      }
+    }
+    connection.close();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rastreio sql: %s\n", e.what());
+    return 1;
+  }
 }
 
 }  // namespace host

@@ -1,0 +1,97 @@
+// The demo database: every branch of the report statement and the rows no
+// branch returns are present, and a seed always gives the same data.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+
+#include "SuiteFixture.h"
+#include "embedded_db/DemoData.h"
+#include "embedded_db/Error.h"
+#include "reports/U_RRastreabilidadeDesossaSQL.h"
+
+using namespace testing_edb;
+
+namespace {
+
+embedded::DemoOptions options(std::uint64_t seed) {
+  embedded::DemoOptions o;
+  o.weighings = 3000;
+  o.seed = seed;
+  o.server = fixtureSetup();
+  return o;
+}
+
+std::unique_ptr<embedded::Database> openDemo(const QString& path) {
+  auto db = embedded::Database::open(path, kUser, kPassword);
+  db->execute(QString("SET ROLE KALMO_USER IDENTIFIED BY ") + kRolePassword);
+  return db;
+}
+
+QByteArray digest(embedded::Database& db) {
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  for (const char* sql : {"select * from kalmo_pec.pesagem_desossa", "select * from kalmo_pec.registro_abate",
+                          "select * from kalmo_pcp.lote_entrada", "select * from kalmo_ven.entidade"})
+    h.addData(rows(db, sql).join('\n').toUtf8());
+  return h.result();
+}
+
+TEST(DemoDataTest, CoversEveryBranchAndTheRowsNoBranchReturns) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("demo.db");
+  const embedded::DemoStatistics stats = embedded::generateDemoDatabase(path, options(7));
+  EXPECT_EQ(stats.weighings, 3000);
+  auto db = openDemo(path);
+
+  auto st = db->prepare(reports::SqlRelatorio().join('\n'));
+  for (const char* p : {"linha_producao", "ordem_producao"}) st->bind(p, 0.0);
+  st->execute();
+  const QStringList names = columnNames(*st);
+  int branch1 = 0, branch2 = 0, branch3 = 0, total = 0;
+  while (st->next()) {
+    ++total;
+    const bool animal = !st->value(names.indexOf("ID_REGISTRO_ABATE")).isNull();
+    const bool gta = !st->value(names.indexOf("NUMERO_GTA")).isNull();
+    if (gta) ++branch1;
+    else if (animal) ++branch2;
+    else ++branch3;
+  }
+  EXPECT_GT(branch1, 0);
+  EXPECT_GT(branch2, 0);
+  EXPECT_GT(branch3, 0);
+  EXPECT_LT(total, 3000) << "some weighings should be returned by no branch";
+
+  // Companies: one logo, one without; lines active and inactive; a company
+  // the account may not see.
+  EXPECT_EQ(rows(*db, "select count(logotipo), count(*), sum(KALMO.PERMISSAO_EMPRESA(codigo_empresa)) from kalmo_fis.empresa")
+                .join(',').toStdString(),
+            "2|3|2");
+  EXPECT_EQ(rows(*db, "select count(*) from kalmo_pcp.linha_producao where ativa = 0").join(',').toStdString(), "3");
+  auto logo = db->prepare("select logotipo from kalmo_fis.empresa where codigo_empresa = 1");
+  logo->execute();
+  ASSERT_TRUE(logo->next());
+  EXPECT_EQ(QByteArray(logo->cell(0).data, 2), "BM");
+}
+
+TEST(DemoDataTest, SameSeedSameData) {
+  QTemporaryDir dir;
+  embedded::generateDemoDatabase(dir.filePath("a.db"), options(3));
+  embedded::generateDemoDatabase(dir.filePath("b.db"), options(3));
+  embedded::generateDemoDatabase(dir.filePath("c.db"), options(4));
+  auto a = openDemo(dir.filePath("a.db"));
+  auto b = openDemo(dir.filePath("b.db"));
+  auto c = openDemo(dir.filePath("c.db"));
+  EXPECT_EQ(digest(*a), digest(*b));
+  EXPECT_NE(digest(*a), digest(*c));
+}
+
+TEST(DemoDataTest, FailureLeavesNoFileBehind) {
+  QTemporaryDir dir;
+  embedded::DemoOptions o = options(1);
+  o.server.password.clear();
+  EXPECT_THROW(embedded::generateDemoDatabase(dir.filePath("x.db"), o), embedded::Error);
+  EXPECT_FALSE(QFile::exists(dir.filePath("x.db")));
+  EXPECT_THROW(embedded::generateDemoDatabase(dir.filePath("no/such/folder/x.db"), options(1)), embedded::Error);
+}
+
+}  // namespace
