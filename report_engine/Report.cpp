@@ -9,17 +9,15 @@
 #include "report_engine/PageSink.h"
 
 namespace report {
-namespace {
-QString documentsFile(const QString& name) {
+QString documentsFilePath(const QString& name) {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   return dir.isEmpty() ? name : QDir(dir).filePath(name);
 }
-}  // namespace
 
 Report::Report(QString name)
     : name_(std::move(name)),
-      pdfFileName_(documentsFile(QStringLiteral("Report.pdf"))),
-      archiveFileName_(documentsFile(QStringLiteral("ReportArchive.raf"))) {}
+      pdfFileName_(documentsFilePath(QStringLiteral("Report.pdf"))),
+      archiveFileName_(documentsFilePath(QStringLiteral("ReportArchive.raf"))) {}
 
 Report::~Report() = default;
 

@@ -23,6 +23,9 @@ class Pipeline;
 
 enum class DeviceType { Screen, Printer, PdfFile, ArchiveFile };
 
+// A file in the user's documents folder.
+QString documentsFilePath(const QString& name);
+
 // Absolute page numbers from 1; `to` 0 runs to the last page.
 struct PageRange {
   int from = 1;
@@ -97,9 +100,6 @@ class Report {
   void setPdfFileName(const QString& path) { pdfFileName_ = path; }
   const QString& archiveFileName() const { return archiveFileName_; }
   void setArchiveFileName(const QString& path) { archiveFileName_ = path; }
-  // Generated pages stay in the viewer (in compressed form).
-  bool cachePages() const { return cachePages_; }
-  void setCachePages(bool on) { cachePages_ = on; }
   // A fixed date and time for the print-time values (the clock when unset).
   const std::optional<platform::DateTime>& fixedPrintTime() const { return fixedPrintTime_; }
   void setFixedPrintTime(std::optional<platform::DateTime> t) { fixedPrintTime_ = t; }
@@ -138,7 +138,6 @@ class Report {
   bool allowPrintToArchive_ = true;
   QString pdfFileName_;
   QString archiveFileName_;
-  bool cachePages_ = true;
   std::optional<platform::DateTime> fixedPrintTime_;
   int generationSerial_ = 0;
 };

@@ -175,7 +175,9 @@ TEST(Layout, TextsAreMeasuredWithArialMetrics) {
   EXPECT_TRUE(shown.contains("AB"));
   EXPECT_TRUE(shown.contains("HIJ"));
   for (const Item& item : p.items) {
-    if (item.kind == ItemKind::Text && item.x >= 150000 && item.x < 170000) EXPECT_LE(item.textWidth, 5000);
+    if (item.kind == ItemKind::Text && item.x >= 150000 && item.x < 170000) {
+      EXPECT_LE(item.textWidth, 5000);
+    }
   }
 }
 

@@ -1,0 +1,60 @@
+#include "report_engine/ViewerDocument.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/Errors.h"
+#include "platform/UiServices.h"
+#include "report_engine/PrintDialog.h"
+
+namespace report {
+
+ReportDocument::ReportDocument(Report& report) : report_(report), generator_(report, fonts_) {}
+
+int ReportDocument::ensure(int index) {
+  while (!done_ && store_.count() <= index) {
+    try {
+      if (generator_.next(scratch_)) store_.add(scratch_);
+      else done_ = true;
+    } catch (...) {
+      done_ = true;  // the pages generated so far stay
+      throw;
+    }
+  }
+  return store_.count();
+}
+
+bool ReportDocument::print() { return report_.printWithDialog(); }
+
+ArchiveDocument::ArchiveDocument(const QString& path) : path_(path), reader_(path) {}
+
+int ArchiveDocument::ensure(int) { return reader_.pageCount(); }
+
+const Page& ArchiveDocument::page(int index) {
+  if (index != current_) {
+    page_ = reader_.page(index);
+    current_ = index;
+  }
+  return page_;
+}
+
+bool ArchiveDocument::print() {
+  PrintDialogSettings settings;
+  settings.pdfFileName = documentsFilePath(QStringLiteral("Report.pdf"));
+  settings.archiveFileName = documentsFilePath(QStringLiteral("ReportArchive.raf"));
+  PrintDialog dialog(settings);
+  if (platform::ui().showModal(dialog) != QDialog::Accepted) return false;
+  PrintChoice choice = dialog.choice();
+  // Writing over the archive being read would destroy it.
+  if (choice.destination != PrintDestination::Printer &&
+      QFileInfo(choice.fileName).absoluteFilePath() == QFileInfo(path_).absoluteFilePath())
+    throw platform::Error(QStringLiteral("The archive cannot be printed onto itself"));
+  printChoice(choice, [this](PageSink& sink, PageRange range) {
+    sink.begin(reader_.title());
+    for (int i = range.from - 1; i < reader_.pageCount() && !range.pastEnd(i + 1); ++i) sink.addPage(reader_.page(i));
+    sink.end();
+  });
+  return true;
+}
+
+}  // namespace report
