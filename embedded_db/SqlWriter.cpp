@@ -476,6 +476,59 @@ class Writer {
     return sql;
   }
 
+  // Large joins of comma-separated tables run in a fixed order: from the
+  // first table of the FROM list, each next table is the first one (in FROM
+  // order) joined by an equality to a table already placed, so that no step
+  // is a cross product. SQLite's planner, left alone, may start such a join
+  // from small unrelated tables and multiply them before reaching the large
+  // ones. Empty when the core is small or uses explicit joins.
+  static constexpr size_t kForcedJoinOrder = 6;
+
+  static void joinEdges(const Expr& e, const SelectCore& c, std::vector<std::vector<bool>>& adj) {
+    if (e.kind == ExprKind::And) {
+      joinEdges(*e.args[0], c, adj);
+      joinEdges(*e.args[1], c, adj);
+      return;
+    }
+    if (e.kind != ExprKind::Compare || e.text != "=") return;
+    const Expr& a = *e.args[0];
+    const Expr& b = *e.args[1];
+    if (a.kind != ExprKind::Column || b.kind != ExprKind::Column) return;
+    int ia = -1, ib = -1;
+    for (size_t i = 0; i < c.from.size(); ++i) {
+      if (a.source == c.from[i].get()) ia = static_cast<int>(i);
+      if (b.source == c.from[i].get()) ib = static_cast<int>(i);
+    }
+    if (ia < 0 || ib < 0 || ia == ib) return;
+    adj[ia][ib] = adj[ib][ia] = true;
+  }
+
+  static std::vector<size_t> joinOrder(const SelectCore& c) {
+    const size_t n = c.from.size();
+    if (n < kForcedJoinOrder || !c.where) return {};
+    for (const auto& f : c.from)
+      if (f->join != JoinKind::Comma) return {};
+    std::vector<std::vector<bool>> adj(n, std::vector<bool>(n, false));
+    joinEdges(*c.where, c, adj);
+    std::vector<size_t> order{0};
+    std::vector<bool> placed(n, false);
+    placed[0] = true;
+    while (order.size() < n) {
+      size_t pick = n;
+      for (size_t i = 0; i < n && pick == n; ++i) {
+        if (placed[i]) continue;
+        for (size_t p : order)
+          if (adj[i][p]) { pick = i; break; }
+      }
+      if (pick == n)
+        for (size_t i = 0; i < n; ++i)
+          if (!placed[i]) { pick = i; break; }
+      placed[pick] = true;
+      order.push_back(pick);
+    }
+    return order;
+  }
+
   QString core(const SelectCore& c, const std::vector<OutColumn>& names, bool withLimit, bool scalarCheck) {
     QStringList items;
     for (size_t i = 0; i < c.items.size(); ++i) {
@@ -488,9 +541,14 @@ class Writer {
     const bool onlyDual = c.from.size() == 1 && c.from[0]->isDual;
     if (!onlyDual) {
       sql += " FROM ";
-      for (size_t i = 0; i < c.from.size(); ++i) {
+      const std::vector<size_t> order = joinOrder(c);
+      const bool forced = !order.empty();
+      for (size_t k = 0; k < c.from.size(); ++k) {
+        const size_t i = forced ? order[k] : k;
         const FromItem& f = *c.from[i];
-        if (i > 0) {
+        if (forced && k > 0) {
+          sql += " CROSS JOIN ";
+        } else if (k > 0) {
           switch (f.join) {
             case JoinKind::Comma: sql += ", "; break;
             case JoinKind::Inner: sql += " JOIN "; break;
