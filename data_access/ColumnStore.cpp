@@ -12,18 +12,17 @@ namespace {
 
 constexpr std::uint32_t kFirstCapacity = 16;
 
+// The first chunk grows from a few rows, so that small data sets stay small;
+// once a column has filled one, later chunks take their full size at once.
+std::uint32_t nextCapacity(std::uint32_t capacity, std::size_t chunks) {
+  if (chunks > 1) return kChunkRows;
+  capacity = capacity ? capacity * 2 : kFirstCapacity;
+  return capacity > kChunkRows ? static_cast<std::uint32_t>(kChunkRows) : capacity;
+}
+
 }  // namespace
 
 // --- IntChunks --------------------------------------------------------------
-
-void IntChunks::write(Chunk& c, std::size_t i, std::int64_t v) {
-  switch (c.width) {
-    case 1: reinterpret_cast<std::int8_t*>(c.data.get())[i] = static_cast<std::int8_t>(v); break;
-    case 2: { auto x = static_cast<std::int16_t>(v); std::memcpy(c.data.get() + i * 2, &x, 2); break; }
-    case 4: { auto x = static_cast<std::int32_t>(v); std::memcpy(c.data.get() + i * 4, &x, 4); break; }
-    default: std::memcpy(c.data.get() + i * 8, &v, 8); break;
-  }
-}
 
 std::int64_t IntChunks::read(const Chunk& c, std::size_t i) {
   switch (c.width) {
@@ -43,9 +42,8 @@ void IntChunks::addChunk() {
 }
 
 void IntChunks::grow(Chunk& c) {
-  std::uint32_t capacity = c.capacity ? c.capacity * 2 : kFirstCapacity;
-  if (capacity > kChunkRows) capacity = kChunkRows;
-  auto data = std::make_unique<std::uint8_t[]>(std::size_t{capacity} * c.width);
+  const std::uint32_t capacity = nextCapacity(c.capacity, chunks_.size());
+  std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[std::size_t{capacity} * c.width]);
   if (c.data) std::memcpy(data.get(), c.data.get(), std::size_t{c.capacity} * c.width);
   c.data = std::move(data);
   c.capacity = capacity;
@@ -55,14 +53,16 @@ void IntChunks::widen(Chunk& c, std::uint8_t width, std::size_t used) {
   Chunk wide;
   wide.width = width;
   wide.capacity = c.capacity;
-  wide.data = std::make_unique<std::uint8_t[]>(std::size_t{c.capacity} * width);
+  wide.data.reset(new std::uint8_t[std::size_t{c.capacity} * width]);
   for (std::size_t i = 0; i < used; ++i) write(wide, i, read(c, i));
   c = std::move(wide);
 }
 
 void IntChunks::set(std::size_t i, std::int64_t v) {
-  Chunk& c = chunks_[i >> kChunkShift];
-  if (!fits(v, c.width)) widen(c, widthFor(v), c.capacity);
+  const std::size_t chunk = i >> kChunkShift;
+  Chunk& c = chunks_[chunk];
+  const std::size_t used = chunk + 1 == chunks_.size() ? size_ - (chunk << kChunkShift) : kChunkRows;
+  if (!fits(v, c.width)) widen(c, widthFor(v), used);
   write(c, i & kChunkMask, v);
 }
 
@@ -87,9 +87,8 @@ std::size_t IntChunks::bytes() const {
 // --- RealChunks -------------------------------------------------------------
 
 void RealChunks::grow(Chunk& c) {
-  std::uint32_t capacity = c.capacity ? c.capacity * 2 : kFirstCapacity;
-  if (capacity > kChunkRows) capacity = kChunkRows;
-  auto data = std::make_unique<double[]>(capacity);
+  const std::uint32_t capacity = nextCapacity(c.capacity, chunks_.size());
+  std::unique_ptr<double[]> data(new double[capacity]);
   if (c.data) std::memcpy(data.get(), c.data.get(), std::size_t{c.capacity} * sizeof(double));
   c.data = std::move(data);
   c.capacity = capacity;

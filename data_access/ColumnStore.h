@@ -11,6 +11,7 @@
 //    column) as a value of its own, looked up by row.
 // Appending reads the driver's cell directly: no value or string is built.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -58,7 +59,15 @@ class IntChunks {
     }
   }
   static std::uint8_t widthFor(std::int64_t v) { return fits(v, 1) ? 1 : fits(v, 2) ? 2 : fits(v, 4) ? 4 : 8; }
-  static void write(Chunk& c, std::size_t i, std::int64_t v);
+  static void write(Chunk& c, std::size_t i, std::int64_t v) {
+    std::uint8_t* p = c.data.get();
+    switch (c.width) {
+      case 1: { auto x = static_cast<std::int8_t>(v); std::memcpy(p + i, &x, 1); break; }
+      case 2: { auto x = static_cast<std::int16_t>(v); std::memcpy(p + i * 2, &x, 2); break; }
+      case 4: { auto x = static_cast<std::int32_t>(v); std::memcpy(p + i * 4, &x, 4); break; }
+      default: std::memcpy(p + i * 8, &v, 8); break;
+    }
+  }
   static std::int64_t read(const Chunk& c, std::size_t i);
   void addChunk();
   void grow(Chunk& c);

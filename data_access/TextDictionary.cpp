@@ -28,6 +28,24 @@ std::uint32_t hashBytes(const char* p, int n) {
   return static_cast<std::uint32_t>(h);
 }
 
+// Equality of short byte runs without a library call.
+inline bool sameBytes(const char* a, const char* b, std::uint32_t n) {
+  while (n >= 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+    a += 8;
+    b += 8;
+    n -= 8;
+  }
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+std::uint64_t slot(std::uint32_t hash, std::uint32_t id) { return (std::uint64_t{hash} << 32) | id; }
+
 }  // namespace
 
 TextDictionary::TextDictionary() { entries_.push_back(Entry{nullptr, 0, 0}); }
@@ -78,12 +96,12 @@ std::uint32_t TextDictionary::add(const char* data, int size, std::uint32_t hash
 
 void TextDictionary::growTable() {
   std::size_t capacity = slots_.empty() ? 64 : slots_.size() * 2;
-  std::vector<std::uint32_t> slots(capacity, 0);
+  std::vector<std::uint64_t> slots(capacity, 0);
   const std::size_t mask = capacity - 1;
   for (std::uint32_t id = 1; id < entries_.size(); ++id) {
     std::size_t i = entries_[id].hash & mask;
     while (slots[i]) i = (i + 1) & mask;
-    slots[i] = id;
+    slots[i] = slot(entries_[id].hash, id);
   }
   slots_.swap(slots);
 }
@@ -92,8 +110,7 @@ std::uint32_t TextDictionary::intern(const char* data, int size) {
   // Texts often repeat row after row: check the last one first.
   if (last_) {
     const Entry& e = entries_[last_];
-    if (e.size == static_cast<std::uint32_t>(size) && (size == 0 || std::memcmp(e.data, data, static_cast<std::size_t>(size)) == 0))
-      return last_;
+    if (e.size == static_cast<std::uint32_t>(size) && sameBytes(e.data, data, e.size)) return last_;
   }
   const std::uint32_t hash = hashBytes(data, size);
   if (!interning_) return last_ = add(data, size, hash);
@@ -107,15 +124,16 @@ std::uint32_t TextDictionary::intern(const char* data, int size) {
   if ((entries_.size() + 1) * 2 > slots_.size()) growTable();
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  while (std::uint32_t id = slots_[i]) {
-    const Entry& e = entries_[id];
-    if (e.hash == hash && e.size == static_cast<std::uint32_t>(size) &&
-        (size == 0 || std::memcmp(e.data, data, static_cast<std::size_t>(size)) == 0))
-      return last_ = id;
+  while (const std::uint64_t s = slots_[i]) {
+    if (static_cast<std::uint32_t>(s >> 32) == hash) {
+      const auto id = static_cast<std::uint32_t>(s);
+      const Entry& e = entries_[id];
+      if (e.size == static_cast<std::uint32_t>(size) && sameBytes(e.data, data, e.size)) return last_ = id;
+    }
     i = (i + 1) & mask;
   }
   const std::uint32_t id = add(data, size, hash);
-  slots_[i] = id;
+  slots_[i] = slot(hash, id);
   return last_ = id;
 }
 
@@ -126,7 +144,7 @@ std::string_view TextDictionary::text(std::uint32_t id) const {
 }
 
 std::size_t TextDictionary::bytes() const {
-  return entries_.capacity() * sizeof(Entry) + slots_.capacity() * sizeof(std::uint32_t) + blockBytes_;
+  return entries_.capacity() * sizeof(Entry) + slots_.capacity() * sizeof(std::uint64_t) + blockBytes_;
 }
 
 }  // namespace data

@@ -36,7 +36,9 @@ class TextDictionary {
   const char* store(const char* data, int size);
 
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;  // id, 0 = empty; power-of-two size
+  // Hash (high half) and id (low half, 0 = empty); power-of-two size. The
+  // hash beside the id spares a visit to the entry on most mismatches.
+  std::vector<std::uint64_t> slots_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t blockBytes_ = 0;        // bytes allocated in blocks_
   char* blockPos_ = nullptr;
