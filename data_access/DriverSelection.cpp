@@ -2,11 +2,8 @@
 
 #include <QFileInfo>
 
-#include "data_access/drivers/odbc/OdbcDriver.h"
-#if __has_include("data_access/drivers/embedded/EmbeddedDriver.h")
 #include "data_access/drivers/embedded/EmbeddedDriver.h"
-#define RASTREIO_HAS_EMBEDDED_DRIVER 1
-#endif
+#include "data_access/drivers/odbc/OdbcDriver.h"
 
 namespace data {
 
@@ -21,11 +18,7 @@ DriverKind driverKindFor(const ConnectionParams& params) {
 
 std::unique_ptr<Driver> createDriverFor(const ConnectionParams& params) {
   if (driverKindFor(params) == DriverKind::Odbc) return std::make_unique<OdbcDriver>();
-#ifdef RASTREIO_HAS_EMBEDDED_DRIVER
   return std::make_unique<EmbeddedDriver>();
-#else
-  throw DatabaseError("The embedded database driver is not available in this build");
-#endif
 }
 
 }  // namespace data
