@@ -50,6 +50,10 @@ void configure(Session& s) {
     InternalAccess internal(s);
     s.execInternal("PRAGMA case_sensitive_like = ON");
     s.execInternal("PRAGMA foreign_keys = OFF");
+    // Reads through a memory map and a larger page cache: the report joins
+    // a dozen tables by key for every weighing.
+    s.execInternal("PRAGMA mmap_size = 1073741824");
+    s.execInternal("PRAGMA cache_size = -32768");
   }
   registerSqlFunctions(s.db, &s.state);
   sqlite3_set_authorizer(s.db, authorize, &s);

@@ -18,7 +18,9 @@ void exec(sqlite3* db, const char* sql) {
   }
 }
 
-// Table names are schema__table; column types are the server's.
+// Table names are schema__table; column types are the server's. Tables
+// with a key are clustered on it (WITHOUT ROWID): one B-tree descent per
+// look-up by key, which the report's joins do a dozen times per weighing.
 const char* const kTables = R"SQL(
 CREATE TABLE kalmo_fis__empresa (
   codigo_empresa NUMBER(8) NOT NULL PRIMARY KEY,
@@ -28,16 +30,16 @@ CREATE TABLE kalmo_pcp__linha_producao (
   id_linha_producao NUMBER(8) NOT NULL PRIMARY KEY,
   codigo_empresa NUMBER(8) NOT NULL,
   descricao VARCHAR2(60),
-  ativa NUMBER(1) DEFAULT 1);
+  ativa NUMBER(1) DEFAULT 1) WITHOUT ROWID;
 CREATE TABLE kalmo_pcp__tabela_pcp (
   id_tabela_pcp NUMBER(8) NOT NULL PRIMARY KEY,
   id_linha_producao NUMBER(8),
   codigo_empresa NUMBER(8),
-  descricao VARCHAR2(100));
+  descricao VARCHAR2(100)) WITHOUT ROWID;
 CREATE TABLE kalmo_pcp__ordem_producao (
   id_ordem_producao NUMBER(8) NOT NULL PRIMARY KEY,
   id_tabela_pcp NUMBER(8),
-  data DATE);
+  data DATE) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__pesagem_desossa (
   id_ordem_producao NUMBER(8),
   id_registro_abate NUMBER(8),
@@ -48,83 +50,83 @@ CREATE TABLE kalmo_pec__pesagem_desossa (
 CREATE TABLE kalmo_ven__produto (
   sequencial_produto NUMBER(8) NOT NULL PRIMARY KEY,
   codigo_produto NUMBER(8),
-  descricao VARCHAR2(100));
+  descricao VARCHAR2(100)) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__registro_abate (
   id_registro_abate NUMBER(8) NOT NULL PRIMARY KEY,
   data_abate DATE,
   sequencia_abate NUMBER(6),
   id_dia NUMBER(8),
-  id_lote_abate NUMBER(8));
+  id_lote_abate NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__dia (
   id_dia NUMBER(8) NOT NULL PRIMARY KEY,
   numero_dia VARCHAR2(20),
-  id_gta NUMBER(8));
+  id_gta NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__gta (
   id_gta NUMBER(8) NOT NULL PRIMARY KEY,
   numero_gta VARCHAR2(20),
   id_nota_fiscal_produtor NUMBER(8),
-  id_recebimento_gado NUMBER(8));
+  id_recebimento_gado NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__nota_fiscal_produtor (
   id_nota_fiscal_produtor NUMBER(8) NOT NULL PRIMARY KEY,
   id_entidade NUMBER(8),
   id_propriedade_rural NUMBER(8),
-  numero_nota_fiscal VARCHAR2(20));
+  numero_nota_fiscal VARCHAR2(20)) WITHOUT ROWID;
 CREATE TABLE kalmo_ven__entidade (
   id_entidade NUMBER(8) NOT NULL PRIMARY KEY,
-  nome VARCHAR2(100));
+  nome VARCHAR2(100)) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__propriedade_rural (
   id_propriedade_rural NUMBER(8) NOT NULL PRIMARY KEY,
   descricao VARCHAR2(100),
-  cep VARCHAR2(8));
+  cep VARCHAR2(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_fin__cep (
   cep VARCHAR2(8) NOT NULL PRIMARY KEY,
-  codigo_cidade NUMBER(8));
+  codigo_cidade NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_fin__cidade (
   id_cidade NUMBER(8) NOT NULL PRIMARY KEY,
   descricao VARCHAR2(60),
-  uf VARCHAR2(2));
+  uf VARCHAR2(2)) WITHOUT ROWID;
 CREATE TABLE kalmo_pcp__lote_entrada (
   id_lote_entrada NUMBER(8) NOT NULL PRIMARY KEY,
   numero_caixa NUMBER(8),
   id_item_recepcao_produto NUMBER(8),
   id_item_tabela_pcp NUMBER(8),
   id_camara NUMBER(8),
-  id_pallet NUMBER(8));
+  id_pallet NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__lote_abate (
   id_lote_abate NUMBER(8) NOT NULL PRIMARY KEY,
-  id_ordem_compra_gado NUMBER(8));
+  id_ordem_compra_gado NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__ordem_compra_gado (
   id_ordem_compra_gado NUMBER(8) NOT NULL PRIMARY KEY,
   id_entidade_proprietario NUMBER(8),
-  id_propriedade_rural NUMBER(8));
+  id_propriedade_rural NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__recebimento_gado (
   id_recebimento_gado NUMBER(8) NOT NULL PRIMARY KEY,
-  id_ordem_compra_gado NUMBER(8));
+  id_ordem_compra_gado NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_pec__historico_abertura_camara_item (
   id_registro_abate NUMBER(8),
   banda VARCHAR2(1),
   valor_ph NUMBER(4,2));
 CREATE TABLE kalmo_ven__item_recepcao_produto (
   id_item_recepcao_produto NUMBER(8) NOT NULL PRIMARY KEY,
-  id_recepcao_item_rastreado NUMBER(8));
+  id_recepcao_item_rastreado NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_pcp__recepcao_item_rastreado (
   id_recepcao_item_rastreado NUMBER(8) NOT NULL PRIMARY KEY,
   data_abate DATE,
   valor_ph NUMBER(4,2),
   sequencia_abate NUMBER(6),
-  dia VARCHAR2(20));
+  dia VARCHAR2(20)) WITHOUT ROWID;
 CREATE TABLE kalmo_pcp__item_tabela_pcp (
   id_item_tabela_pcp NUMBER(8) NOT NULL PRIMARY KEY,
-  id_tabela_pcp NUMBER(8));
+  id_tabela_pcp NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_mat__camara (
   id_camara NUMBER(8) NOT NULL PRIMARY KEY,
-  descricao VARCHAR2(60));
+  descricao VARCHAR2(60)) WITHOUT ROWID;
 CREATE TABLE kalmo_pcp__pallet (
   id_pallet NUMBER(8) NOT NULL PRIMARY KEY,
-  id_endereco_almoxarifado NUMBER(8));
+  id_endereco_almoxarifado NUMBER(8)) WITHOUT ROWID;
 CREATE TABLE kalmo_mat__endereco_almoxarifado (
   id_endereco_almoxarifado NUMBER(8) NOT NULL PRIMARY KEY,
-  descricao VARCHAR2(60));
+  descricao VARCHAR2(60)) WITHOUT ROWID;
 )SQL";
 
 // The joins and filters of the report statements, read from the side that
