@@ -103,10 +103,10 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& use
   }
   session->readOnly = !writable || sqlite3_db_readonly(session->db, "main") == 1;
   try {
-    configure(*session);
     InternalAccess internal(*session);
     bool suite = false;
     try {
+      configure(*session);
       suite = hasServerTables(session->db);
     } catch (const Error& e) {
       throw Error(QString("The file %1 is not a suite database (%2)").arg(path, e.message()));
