@@ -1,0 +1,152 @@
+// Measures the report engine on the traceability report: PDF output of
+// 100,000 detail rows (rows and pages per second, peak memory, bytes per
+// page), the archive's bytes per page, the time until the first page is
+// ready in the viewer at 100,000 and 1,000,000 rows, and the same report
+// drawn by ReportLab's canvas from the same rows. --quick runs 10,000 and
+// 100,000 rows; --out DIR keeps the files written.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench/report_pdf/BenchRows.h"
+#include "bench/report_pdf/TraceabilityReport.h"
+#include "platform/FormatSettings.h"
+#include "report_engine/PageViewer.h"
+
+namespace {
+
+double peakMb() {
+  QFile f("/proc/self/status");
+  f.open(QIODevice::ReadOnly);
+  QRegularExpression re(R"(VmHWM:\s+(\d+) kB)");
+  auto m = re.match(QString::fromLatin1(f.readAll()));
+  return m.hasMatch() ? m.captured(1).toDouble() / 1024.0 : -1;
+}
+
+QString label(int rows) {
+  return rows >= 1000000 ? QStringLiteral("%1m").arg(rows / 1000000) : QStringLiteral("%1k").arg(rows / 1000);
+}
+
+void figure(const QString& name, double value, const char* unit, int decimals = 1) {
+  std::printf("%s: %.*f %s\n", qPrintable(name), decimals, value, unit);
+  std::fflush(stdout);
+}
+
+// Milliseconds from the start of generation until the viewer shows page 1
+// drawn; the median of three runs.
+double firstPageMs(bench::TraceabilityReport& r) {
+  std::vector<double> runs;
+  for (int i = 0; i < 3; ++i) {
+    report::PageViewer viewer;
+    viewer.resize(1200, 800);
+    viewer.setReport(&r.report);
+    QElapsedTimer t;
+    t.start();
+    viewer.generate();
+    QImage shown = viewer.renderCurrentPage();
+    runs.push_back(t.nsecsElapsed() / 1e6);
+    if (shown.isNull()) std::fprintf(stderr, "no first page\n");
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[1];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const bool quick = app.arguments().contains("--quick");
+  const int rowsCount = quick ? 10000 : 100000;
+  const int bigCount = quick ? 100000 : 1000000;
+  platform::FormatSettings brazil;
+  brazil.decimalSeparator = ',';
+  brazil.thousandSeparator = '.';
+  platform::ScopedFormatSettings formats(brazil);
+  // --out DIR keeps the files written, for a look at them.
+  QTemporaryDir temporary;
+  const int outArg = app.arguments().indexOf("--out");
+  const QDir dir(outArg > 0 && outArg + 1 < app.arguments().size() ? app.arguments()[outArg + 1] : temporary.path());
+  const QImage logo = bench::makeLogo();
+
+  // PDF of the report.
+  {
+    bench::BenchData data(rowsCount);
+    bench::TraceabilityReport r;
+    data.build(r, logo);
+    const QString pdf = dir.filePath("report.pdf");
+    QElapsedTimer t;
+    t.start();
+    r.report.printToPdf(pdf);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    const double peak = peakMb();
+    const int pages = data.pagesOf(pdf);
+    const double bytes = QFileInfo(pdf).size();
+    const double ourRate = rowsCount / seconds;
+    figure("pdf_rows_per_s_" + label(rowsCount), ourRate, "rows/s", 0);
+    figure("pdf_pages_per_s_" + label(rowsCount), pages / seconds, "pages/s", 0);
+    figure("pdf_pages_" + label(rowsCount), pages, "pages", 0);
+    figure("pdf_seconds_" + label(rowsCount), seconds, "s", 2);
+    figure("pdf_peak_mb_" + label(rowsCount), peak, "MB");
+    figure("pdf_bytes_per_page", bytes / pages, "B", 0);
+
+    // Archive of the same report.
+    const QString raf = dir.filePath("report.raf");
+    t.restart();
+    r.report.printToArchive(raf);
+    const double archiveSeconds = t.nsecsElapsed() / 1e9;
+    figure("archive_bytes_per_page", QFileInfo(raf).size() / static_cast<double>(pages), "B", 0);
+    figure("archive_rows_per_s_" + label(rowsCount), rowsCount / archiveSeconds, "rows/s", 0);
+
+    // ReportLab from the same rows.
+    const QString tsv = dir.filePath("rows.tsv");
+    data.writeTsv(tsv);
+    const QString logoFile = dir.filePath("logo.png");
+    logo.save(logoFile);
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {QStringLiteral(RASTREIO_BENCH_DIR "/reportlab_report.py"), tsv, logoFile, dir.filePath("rl.pdf"),
+                  bench::fontFile(false), bench::fontFile(true)});
+    python.waitForFinished(-1);
+    QString out = QString::fromUtf8(python.readAllStandardOutput());
+    auto sec = QRegularExpression(R"(seconds: ([\d.]+))").match(out);
+    auto rlPages = QRegularExpression(R"(pages: (\d+))").match(out);
+    if (sec.hasMatch()) {
+      const double rlRate = rowsCount / sec.captured(1).toDouble();
+      figure("reportlab_rows_per_s_" + label(rowsCount), rlRate, "rows/s", 0);
+      figure("reportlab_pages_" + label(rowsCount), rlPages.captured(1).toDouble(), "pages", 0);
+      figure("reportlab_bytes_per_page", QFileInfo(dir.filePath("rl.pdf")).size() / rlPages.captured(1).toDouble(),
+             "B", 0);
+      std::printf("pdf_vs_reportlab: %.1fx\n", ourRate / rlRate);
+    } else {
+      std::fprintf(stderr, "ReportLab run failed: %s\n", python.readAllStandardError().constData());
+    }
+
+    figure("first_page_ms_" + label(rowsCount), firstPageMs(r), "ms");
+
+    // Pages of detail lines alone (the box sections' pages are small and
+    // lower the average above).
+    data.setBoxes(false);
+    const QString detailPdf = dir.filePath("details.pdf");
+    r.report.printToPdf(detailPdf);
+    figure("pdf_bytes_per_detail_page", QFileInfo(detailPdf).size() / static_cast<double>(data.pagesOf(detailPdf)),
+           "B", 0);
+  }
+  {
+    bench::BenchData data(bigCount);
+    bench::TraceabilityReport r;
+    data.build(r, logo);
+    figure("first_page_ms_" + label(bigCount), firstPageMs(r), "ms");
+  }
+  return 0;
+}
