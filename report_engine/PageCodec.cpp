@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Errors.h"
@@ -169,7 +170,8 @@ Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)
     std::uint64_t key = r.varint();
     page.images.push_back({key, imageOf(key)});
   }
-  int items = r.count(kMax);
+  // Every item takes at least one byte: a count beyond what is left is damage.
+  int items = r.count(static_cast<int>(std::min<std::size_t>(kMax, r.remaining())));
   page.items.reserve(static_cast<std::size_t>(items));
   for (int k = 0; k < items; ++k) {
     Item i;
@@ -243,7 +245,8 @@ void compress(Deflater& deflater, std::string_view raw, std::string& out) {
 std::string decompress(std::string_view packed) {
   Reader r(packed);
   std::uint64_t size = r.varint();
-  if (size > (1u << 28)) damaged();
+  // Deflate shrinks by 1032:1 at most; a larger claim is damage.
+  if (size > (1u << 28) || size > packed.size() * 1032 + 1024) damaged();
   std::string raw(size, '\0');
   uLongf length = static_cast<uLongf>(size);
   std::size_t head = r.position();

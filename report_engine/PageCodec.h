@@ -32,6 +32,7 @@ class Reader {
   int count(int max);  // a varint no larger than max
   bool atEnd() const { return pos_ >= data_.size(); }
   std::size_t position() const { return pos_; }
+  std::size_t remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
 
  private:
   std::string_view data_;

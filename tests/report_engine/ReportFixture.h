@@ -56,7 +56,7 @@ struct ReportFixture {
     sum.setResetGroup(group);
     section = &footer.addSubReport("boxes", {0, 5, 277, 5});
     // Like the product's footer event: load the boxes of the group's product.
-    footer.beforePrint = [this](Band&) { loadBoxes(data.value("PRODUTO").toText()); };
+    footer.beforePrint = [this](Band&) { loadBoxes(report.pipeline()->value("PRODUTO").toText()); };
     Band& pageFooter = report.addBand(BandKind::PageFooter, "pf", 10);
     pageFooter.addLabel("pg", "Pagina", {200, 0, 20, 5}, f);
     pageFooter.addSystemValue("pgNo", SystemValueKind::PageNumber, {230, 0, 10, 5}, f, Alignment::Right);
