@@ -19,6 +19,10 @@ const QSet<QString>& reservedWords() {
   return words;
 }
 
+// Deepest nesting of a statement's tree (expressions and queries) that the
+// later recursive passes accept.
+constexpr int kMaxDepth = 250;
+
 class Parser {
  public:
   Parser(std::vector<Token> tokens, StatementAst& out) : t_(std::move(tokens)), out_(out) {}
@@ -99,8 +103,18 @@ class Parser {
     out_.parameterNames << name;
   }
 
+  // Bounds the parser's own recursion.
+  struct Nesting {
+    Parser& p;
+    explicit Nesting(Parser& parser) : p(parser) {
+      if (++p.depth_ > 200) p.fail("ORA-01706: statement too deeply nested");
+    }
+    ~Nesting() { --p.depth_; }
+  };
+
   // ---- queries ----
   std::unique_ptr<Query> parseQuery() {
+    Nesting nesting(*this);
     auto q = std::make_unique<Query>();
     q->terms.push_back(parseTerm());
     for (;;) {
@@ -247,6 +261,7 @@ class Parser {
 
   ExprPtr parseNot() {
     if (peek().isWord("NOT")) {
+      Nesting nesting(*this);
       int p = next().position;
       auto e = make(ExprKind::Not, p);
       e->args.push_back(parseNot());
@@ -359,11 +374,13 @@ class Parser {
 
   ExprPtr parseUnary() {
     if (peek().isSymbol("-")) {
+      Nesting nesting(*this);
       auto e = make(ExprKind::Negate, next().position);
       e->args.push_back(parseUnary());
       return e;
     }
     if (peek().isSymbol("+")) {
+      Nesting nesting(*this);
       next();
       return parseUnary();
     }
@@ -372,8 +389,7 @@ class Parser {
 
   ExprPtr parsePrimary() {
     const Token& tok = peek();
-    if (++depth_ > 200) fail("ORA-00939: expression nested too deeply");
-    struct DepthGuard { int& d; ~DepthGuard() { --d; } } guard{depth_};
+    Nesting nesting(*this);
     switch (tok.kind) {
       case TokenKind::Number: {
         auto e = make(ExprKind::NumberLit, tok.position);
@@ -592,6 +608,49 @@ bool parseSetRole(const QString& sql, StatementAst& out) {
   return true;
 }
 
+// The depth of the tree, walked without recursion.
+void checkDepth(const StatementAst& st) {
+  struct Item {
+    const Expr* expr;
+    const Query* query;
+    int depth;
+  };
+  std::vector<Item> stack;
+  auto pushExpr = [&](const Expr* e, int d) {
+    if (e) stack.push_back({e, nullptr, d});
+  };
+  pushExpr(st.where.get(), 1);
+  for (const ExprPtr& e : st.values) pushExpr(e.get(), 1);
+  for (const ExprPtr& e : st.calls) pushExpr(e.get(), 1);
+  for (const Assignment& a : st.assignments) pushExpr(a.value.get(), 1);
+  if (st.query) stack.push_back({nullptr, st.query.get(), 1});
+  while (!stack.empty()) {
+    const Item item = stack.back();
+    stack.pop_back();
+    if (item.depth > kMaxDepth) throw Error("ORA-01706: statement too deeply nested");
+    const int d = item.depth + 1;
+    if (item.expr) {
+      for (const ExprPtr& a : item.expr->args) pushExpr(a.get(), d);
+      if (item.expr->query) stack.push_back({nullptr, item.expr->query.get(), d});
+      continue;
+    }
+    const Query& q = *item.query;
+    for (const OrderItem& o : q.orderBy) pushExpr(o.expr.get(), d);
+    for (const QueryTerm& t : q.terms) {
+      if (t.nested) stack.push_back({nullptr, t.nested.get(), d});
+      if (!t.core) continue;
+      for (const SelectItem& si : t.core->items) pushExpr(si.expr.get(), d);
+      for (const auto& f : t.core->from) {
+        pushExpr(f->on.get(), d);
+        if (f->query) stack.push_back({nullptr, f->query.get(), d});
+      }
+      pushExpr(t.core->where.get(), d);
+      for (const ExprPtr& g : t.core->groupBy) pushExpr(g.get(), d);
+      pushExpr(t.core->having.get(), d);
+    }
+  }
+}
+
 }  // namespace
 
 StatementAst parseStatement(const QString& sql) {
@@ -599,6 +658,7 @@ StatementAst parseStatement(const QString& sql) {
   if (parseSetRole(sql, out)) return out;
   Parser parser(tokenize(sql), out);
   parser.parse();
+  checkDepth(out);
   return out;
 }
 

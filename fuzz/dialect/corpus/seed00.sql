@@ -1,0 +1,1 @@
+%select nvl('', 'x'), 'a' || null || 7, decode(:a, null, 1, 0, 2, 3) from dual

@@ -1,0 +1,1 @@
+%SELECT * FROM (select p.id_tabela_pcp "Ordem Produção", p.descricao "Descrição" from kalmo_pcp.tabela_pcp p where p.codigo_empresa = 1 union all select 0 "Ordem Produção", '< Todas >' "Descrição" from dual) WHERE ROWNUM = 0

@@ -1,0 +1,1 @@
+%select /*PRG#8422*/ * from (select l.id_linha_producao, decode(l.codigo_empresa, KALMO.PKG_KALMO.Get_Empresa, 1, 2) campo_ordem from kalmo_pcp.linha_producao l, kalmo_fis.empresa e where l.codigo_empresa = e.codigo_empresa and l.Ativa=1 and KALMO.PERMISSAO_EMPRESA( e.codigo_empresa) = 1) order by campo_ordem

@@ -1,0 +1,1 @@
+%select t.* from (select ra.data_abate, nvl((select ha.valor_ph from kalmo_pec.historico_abertura_camara_item ha where ha.id_registro_abate = ra.id_registro_abate), 0) ph from kalmo_pec.registro_abate ra where trunc(ra.data_abate) between nvl(:i, trunc(ra.data_abate)) and nvl(:f, trunc(ra.data_abate))) t order by t.ph

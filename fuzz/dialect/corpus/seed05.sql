@@ -1,0 +1,1 @@
+%insert into kalmo_ven.produto (sequencial_produto, codigo_produto, descricao) values (:s, '12', to_char(DATE '2024-03-05', 'dd/mm/yyyy'))

@@ -1,0 +1,1 @@
+%update kalmo_ven.produto p set descricao = upper(substr(descricao, 1, 3)) || '-' where p.sequencial_produto in (1, 2, 3)

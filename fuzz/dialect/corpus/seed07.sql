@@ -1,0 +1,1 @@
+%delete from kalmo_pcp.pallet where not exists (select 1 from kalmo_pcp.lote_entrada l where l.id_pallet = id_pallet)

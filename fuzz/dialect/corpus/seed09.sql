@@ -1,0 +1,1 @@
+%select count(*), sum(peso), min(d.etiqueta_rastreabilidade) from kalmo_pec.pesagem_desossa d left join kalmo_ven.produto p on p.sequencial_produto = d.sequencial_produto group by p.codigo_produto having count(*) > 1

@@ -1,0 +1,1 @@
+%select case when sysdate - 1 > DATE '2024-01-01' then user else 'x' end, rownum from dual where rownum <= :n
