@@ -162,6 +162,18 @@ TEST_F(DialectTest, BadStatementsGiveClearErrors) {
     }
   }
   EXPECT_EQ(rows(*db_, "select count(*) from kalmo_ven.produto").join(',').toStdString(), "2");
+
+  // Deep nesting is refused before any pass recurses through it.
+  for (const QString& deep : {"select " + QString("not ").repeated(400) + "1 = 1 from dual",
+                              "select " + QString("1 + ").repeated(2000) + "1 from dual",
+                              "select " + QString("(").repeated(300) + "1" + QString(")").repeated(300) + " from dual"}) {
+    try {
+      rows(*db_, deep);
+      ADD_FAILURE() << "no error";
+    } catch (const embedded::Error& e) {
+      EXPECT_TRUE(e.message().contains("ORA-01706")) << e.message().toStdString();
+    }
+  }
 }
 
 }  // namespace
