@@ -125,6 +125,8 @@ void EmbeddedDriver::open(const ConnectionParams& params) {
       embedded::ServerSetup setup;
       setup.user = user;
       setup.password = password;
+      // Nothing of a memory database outlives the process: no stretching.
+      setup.hashIterations = 1;
       if (params.contains("Role_Password")) setup.rolePassword = params.value("Role_Password");
       else setup.rolePassword = platform::readSetting(platform::kSettingRolePassword).value_or(password);
       database_ = embedded::Database::create(":memory:", setup);
