@@ -14,6 +14,7 @@ using platform::Value;
 struct ClientDataSet::Impl {
   bool active = false;
   DataSetState state = DataSetState::Inactive;
+  RowArena arena;  // the columns' full-size chunks; outlives them
   std::vector<ColumnStore> columns;
   std::vector<FieldType> types;
   std::size_t rowCount = 0;
@@ -95,7 +96,7 @@ void ClientDataSet::open() {
   d_->columns.reserve(d_->types.size());
   std::vector<std::unique_ptr<Field>> fields;
   for (int i = 0; i < static_cast<int>(d_->types.size()); ++i) {
-    d_->columns.emplace_back(d_->types[i]);
+    d_->columns.emplace_back(d_->types[i], &d_->arena);
     int size = storageKindFor(d_->types[i]) == StorageKind::Text ? columns[i].precision : 0;
     fields.push_back(std::make_unique<Field>(*this, i, columns[i].name, d_->types[i], size));
   }
@@ -106,6 +107,7 @@ void ClientDataSet::open() {
     fetchRows(packetRecords_ < 0 ? -1 : packetRecords_);
   } catch (...) {
     d_->columns.clear();
+    d_->arena.clear();
     d_->rowCount = 0;
     d_->source = nullptr;
     d_->exhausted = true;
@@ -143,6 +145,7 @@ void ClientDataSet::close() {
   d_->state = DataSetState::Inactive;
   d_->columns.clear();
   d_->columns.shrink_to_fit();
+  d_->arena.clear();
   d_->rowCount = 0;
   d_->view.clear();
   d_->view.shrink_to_fit();
@@ -180,6 +183,7 @@ int ClientDataSet::fetchRows(int limit) {
     throw;
   }
   d_->rowCount += fetched;
+  d_->arena.trim();
   if (limit < 0 || fetched < limit) {
     d_->exhausted = true;
     d_->source->close();  // frees the statement
@@ -444,13 +448,14 @@ void ClientDataSet::emptyDataSet() {
   if (d_->source && !d_->exhausted) d_->source->close();
   d_->exhausted = true;
   for (auto& col : d_->columns) col.clear();
+  d_->arena.clear();
   d_->rowCount = 0;
   rebuildView(-1);
   notifyRecordChanged();
 }
 
 std::size_t ClientDataSet::rowBytes() const {
-  std::size_t total = d_->view.capacity() * sizeof(int);
+  std::size_t total = d_->view.capacity() * sizeof(int) + d_->arena.bytes();
   for (const auto& col : d_->columns) total += col.bytes();
   return total;
 }

@@ -26,11 +26,44 @@ std::uint32_t nextCapacity(std::uint32_t capacity, std::size_t chunks) {
 
 std::int64_t IntChunks::read(const Chunk& c, std::size_t i) {
   switch (c.width) {
-    case 1: return reinterpret_cast<const std::int8_t*>(c.data.get())[i];
-    case 2: { std::int16_t x; std::memcpy(&x, c.data.get() + i * 2, 2); return x; }
-    case 4: { std::int32_t x; std::memcpy(&x, c.data.get() + i * 4, 4); return x; }
-    default: { std::int64_t x; std::memcpy(&x, c.data.get() + i * 8, 8); return x; }
+    case 1: return reinterpret_cast<const std::int8_t*>(c.data)[i];
+    case 2: { std::int16_t x; std::memcpy(&x, c.data + i * 2, 2); return x; }
+    case 4: { std::int32_t x; std::memcpy(&x, c.data + i * 4, 4); return x; }
+    default: { std::int64_t x; std::memcpy(&x, c.data + i * 8, 8); return x; }
   }
+}
+
+IntChunks::IntChunks(IntChunks&& other) noexcept
+    : chunks_(std::move(other.chunks_)), size_(other.size_), arena_(other.arena_) {
+  other.chunks_.clear();
+  other.size_ = 0;
+}
+
+IntChunks& IntChunks::operator=(IntChunks&& other) noexcept {
+  if (this != &other) {
+    clear();
+    chunks_ = std::move(other.chunks_);
+    size_ = other.size_;
+    arena_ = other.arena_;
+    other.chunks_.clear();
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+void IntChunks::release(Chunk& c) {
+  if (c.heap) delete[] c.data;
+  c.data = nullptr;
+}
+
+// Full-size chunks go to the arena, growing first chunks to the heap.
+void IntChunks::allocate(Chunk& c, std::uint32_t capacity, std::uint8_t width) {
+  const std::size_t bytes = std::size_t{capacity} * width;
+  const bool heap = !arena_ || capacity < kChunkRows;
+  c.data = heap ? new std::uint8_t[bytes] : static_cast<std::uint8_t*>(arena_->allocate(bytes));
+  c.heap = heap;
+  c.capacity = capacity;
+  c.width = width;
 }
 
 void IntChunks::addChunk() {
@@ -42,20 +75,19 @@ void IntChunks::addChunk() {
 }
 
 void IntChunks::grow(Chunk& c) {
-  const std::uint32_t capacity = nextCapacity(c.capacity, chunks_.size());
-  std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[std::size_t{capacity} * c.width]);
-  if (c.data) std::memcpy(data.get(), c.data.get(), std::size_t{c.capacity} * c.width);
-  c.data = std::move(data);
-  c.capacity = capacity;
+  Chunk bigger;
+  allocate(bigger, nextCapacity(c.capacity, chunks_.size()), c.width);
+  if (c.data) std::memcpy(bigger.data, c.data, std::size_t{c.capacity} * c.width);
+  release(c);
+  c = bigger;
 }
 
 void IntChunks::widen(Chunk& c, std::uint8_t width, std::size_t used) {
   Chunk wide;
-  wide.width = width;
-  wide.capacity = c.capacity;
-  wide.data.reset(new std::uint8_t[std::size_t{c.capacity} * width]);
+  allocate(wide, c.capacity, width);
   for (std::size_t i = 0; i < used; ++i) write(wide, i, read(c, i));
-  c = std::move(wide);
+  release(c);
+  c = wide;
 }
 
 void IntChunks::set(std::size_t i, std::int64_t v) {
@@ -68,11 +100,14 @@ void IntChunks::set(std::size_t i, std::int64_t v) {
 
 void IntChunks::truncate(std::size_t n) {
   if (n >= size_) return;
-  chunks_.resize((n + kChunkRows - 1) >> kChunkShift);
+  const std::size_t keep = (n + kChunkRows - 1) >> kChunkShift;
+  for (std::size_t k = keep; k < chunks_.size(); ++k) release(chunks_[k]);
+  chunks_.resize(keep);
   size_ = n;
 }
 
 void IntChunks::clear() {
+  for (Chunk& c : chunks_) release(c);
   chunks_.clear();
   chunks_.shrink_to_fit();
   size_ = 0;
@@ -80,27 +115,57 @@ void IntChunks::clear() {
 
 std::size_t IntChunks::bytes() const {
   std::size_t total = chunks_.capacity() * sizeof(Chunk);
-  for (const Chunk& c : chunks_) total += std::size_t{c.capacity} * c.width;
+  for (const Chunk& c : chunks_)
+    if (c.heap) total += std::size_t{c.capacity} * c.width;
   return total;
 }
 
 // --- RealChunks -------------------------------------------------------------
 
+RealChunks::RealChunks(RealChunks&& other) noexcept
+    : chunks_(std::move(other.chunks_)), size_(other.size_), arena_(other.arena_) {
+  other.chunks_.clear();
+  other.size_ = 0;
+}
+
+RealChunks& RealChunks::operator=(RealChunks&& other) noexcept {
+  if (this != &other) {
+    clear();
+    chunks_ = std::move(other.chunks_);
+    size_ = other.size_;
+    arena_ = other.arena_;
+    other.chunks_.clear();
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+void RealChunks::release(Chunk& c) {
+  if (c.heap) delete[] c.data;
+  c.data = nullptr;
+}
+
 void RealChunks::grow(Chunk& c) {
   const std::uint32_t capacity = nextCapacity(c.capacity, chunks_.size());
-  std::unique_ptr<double[]> data(new double[capacity]);
-  if (c.data) std::memcpy(data.get(), c.data.get(), std::size_t{c.capacity} * sizeof(double));
-  c.data = std::move(data);
+  const bool heap = !arena_ || capacity < kChunkRows;
+  double* data = heap ? new double[capacity] : static_cast<double*>(arena_->allocate(capacity * sizeof(double)));
+  if (c.data) std::memcpy(data, c.data, std::size_t{c.capacity} * sizeof(double));
+  release(c);
+  c.data = data;
+  c.heap = heap;
   c.capacity = capacity;
 }
 
 void RealChunks::truncate(std::size_t n) {
   if (n >= size_) return;
-  chunks_.resize((n + kChunkRows - 1) >> kChunkShift);
+  const std::size_t keep = (n + kChunkRows - 1) >> kChunkShift;
+  for (std::size_t k = keep; k < chunks_.size(); ++k) release(chunks_[k]);
+  chunks_.resize(keep);
   size_ = n;
 }
 
 void RealChunks::clear() {
+  for (Chunk& c : chunks_) release(c);
   chunks_.clear();
   chunks_.shrink_to_fit();
   size_ = 0;
@@ -108,7 +173,8 @@ void RealChunks::clear() {
 
 std::size_t RealChunks::bytes() const {
   std::size_t total = chunks_.capacity() * sizeof(Chunk);
-  for (const Chunk& c : chunks_) total += std::size_t{c.capacity} * sizeof(double);
+  for (const Chunk& c : chunks_)
+    if (c.heap) total += std::size_t{c.capacity} * sizeof(double);
   return total;
 }
 
@@ -148,7 +214,8 @@ std::size_t RowBits::bytes() const {
 
 // --- ColumnStore ------------------------------------------------------------
 
-ColumnStore::ColumnStore(FieldType type) : type_(type), kind_(storageKindFor(type)) {}
+ColumnStore::ColumnStore(FieldType type, RowArena* arena)
+    : type_(type), kind_(storageKindFor(type)), ints_(arena), reals_(arena) {}
 
 std::size_t ColumnStore::size() const {
   switch (kind_) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data_access/CellValues.h"
+#include "data_access/RowArena.h"
 #include "data_access/TextDictionary.h"
 
 namespace data {
@@ -25,9 +26,16 @@ inline constexpr int kChunkShift = 12;
 inline constexpr std::size_t kChunkRows = std::size_t{1} << kChunkShift;
 inline constexpr std::size_t kChunkMask = kChunkRows - 1;
 
-// Signed integers in chunks of adaptive width.
+// Signed integers in chunks of adaptive width. Full-size chunks come from the
+// arena when there is one; smaller ones (a first chunk still growing) from
+// the heap.
 class IntChunks {
  public:
+  explicit IntChunks(RowArena* arena = nullptr) : arena_(arena) {}
+  IntChunks(IntChunks&& other) noexcept;
+  IntChunks& operator=(IntChunks&& other) noexcept;
+  ~IntChunks() { clear(); }
+
   void append(std::int64_t v) {
     const std::size_t idx = size_ & kChunkMask;
     if (idx == 0) addChunk();
@@ -42,13 +50,14 @@ class IntChunks {
   void truncate(std::size_t n);
   void clear();
   std::size_t size() const { return size_; }
-  std::size_t bytes() const;
+  std::size_t bytes() const;  // heap bytes (the arena counts its own)
 
  private:
   struct Chunk {
-    std::unique_ptr<std::uint8_t[]> data;
+    std::uint8_t* data = nullptr;
     std::uint32_t capacity = 0;  // entries
     std::uint8_t width = 1;      // bytes per entry
+    bool heap = false;           // else in the arena
   };
   static bool fits(std::int64_t v, int width) {
     switch (width) {
@@ -60,7 +69,7 @@ class IntChunks {
   }
   static std::uint8_t widthFor(std::int64_t v) { return fits(v, 1) ? 1 : fits(v, 2) ? 2 : fits(v, 4) ? 4 : 8; }
   static void write(Chunk& c, std::size_t i, std::int64_t v) {
-    std::uint8_t* p = c.data.get();
+    std::uint8_t* p = c.data;
     switch (c.width) {
       case 1: { auto x = static_cast<std::int8_t>(v); std::memcpy(p + i, &x, 1); break; }
       case 2: { auto x = static_cast<std::int16_t>(v); std::memcpy(p + i * 2, &x, 2); break; }
@@ -72,14 +81,22 @@ class IntChunks {
   void addChunk();
   void grow(Chunk& c);
   void widen(Chunk& c, std::uint8_t width, std::size_t used);
+  void allocate(Chunk& c, std::uint32_t capacity, std::uint8_t width);
+  static void release(Chunk& c);
 
   std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
+  RowArena* arena_ = nullptr;
 };
 
-// Doubles in chunks.
+// Doubles in chunks, allocated as IntChunks does.
 class RealChunks {
  public:
+  explicit RealChunks(RowArena* arena = nullptr) : arena_(arena) {}
+  RealChunks(RealChunks&& other) noexcept;
+  RealChunks& operator=(RealChunks&& other) noexcept;
+  ~RealChunks() { clear(); }
+
   void append(double v) {
     const std::size_t idx = size_ & kChunkMask;
     if (idx == 0) chunks_.emplace_back();
@@ -93,16 +110,19 @@ class RealChunks {
   void truncate(std::size_t n);
   void clear();
   std::size_t size() const { return size_; }
-  std::size_t bytes() const;
+  std::size_t bytes() const;  // heap bytes (the arena counts its own)
 
  private:
   struct Chunk {
-    std::unique_ptr<double[]> data;
+    double* data = nullptr;
     std::uint32_t capacity = 0;
+    bool heap = false;
   };
   void grow(Chunk& c);
+  static void release(Chunk& c);
   std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
+  RowArena* arena_ = nullptr;
 };
 
 // One bit per row, allocated per chunk on first use.
@@ -126,7 +146,9 @@ class RowBits {
 
 class ColumnStore {
  public:
-  explicit ColumnStore(FieldType type);
+  // Full-size chunks come from the arena when one is given; it must outlive
+  // the store's use of them (clear() or destruction of the store first).
+  explicit ColumnStore(FieldType type, RowArena* arena = nullptr);
 
   FieldType fieldType() const { return type_; }
   StorageKind kind() const { return kind_; }
@@ -163,7 +185,7 @@ class ColumnStore {
   void set(std::size_t row, const platform::Value& value);
   void truncate(std::size_t n);
   void clear();
-  std::size_t bytes() const;
+  std::size_t bytes() const;  // excluding the arena
 
  private:
   void appendOther(const CellView& cell);

@@ -11,34 +11,60 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 // stops looking them up: the table would cost more than it saves.
 constexpr std::uint64_t kInterningProbe = 16384;
 
-std::uint32_t hashBytes(const char* p, int n) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(n);
-  while (n >= 8) {
-    std::uint64_t k;
-    std::memcpy(&k, p, 8);
-    h = (h ^ k) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-    p += 8;
-    n -= 8;
-  }
-  std::uint64_t k = 0;
-  if (n > 0) std::memcpy(&k, p, static_cast<std::size_t>(n));
-  h = (h ^ k) * 0xC4CEB9FE1A85EC53ull;
-  h ^= h >> 29;
-  return static_cast<std::uint32_t>(h);
+std::uint64_t load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
 }
 
-// Equality of short byte runs without a library call.
-inline bool sameBytes(const char* a, const char* b, std::uint32_t n) {
-  while (n >= 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
-    a += 8;
-    b += 8;
-    n -= 8;
+std::uint64_t load4(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+std::uint64_t mix(std::uint64_t h) {
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 32);
+}
+
+// Short texts are read in whole words, the last one overlapping the one
+// before, so that no byte-by-byte loop stalls the loads.
+std::uint32_t hashBytes(const char* p, int size) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(size);
+  std::uint32_t n = static_cast<std::uint32_t>(size);
+  if (n >= 8) {
+    const char* last = p + n - 8;
+    while (n > 8) {
+      h = mix(h ^ load8(p));
+      p += 8;
+      n -= 8;
+    }
+    h = mix(h ^ load8(last));
+  } else if (n >= 4) {
+    h = mix(h ^ ((load4(p) << 32) | load4(p + n - 4)));
+  } else if (n > 0) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    h = mix(h ^ ((std::uint64_t{u[0]} << 16) | (std::uint64_t{u[n >> 1]} << 8) | u[n - 1]));
   }
+  h = (h ^ (h >> 29)) * 0xC4CEB9FE1A85EC53ull;
+  return static_cast<std::uint32_t>(h >> 32);
+}
+
+// Equality of short byte runs, word by word as in hashBytes.
+inline bool sameBytes(const char* a, const char* b, std::uint32_t n) {
+  if (n >= 8) {
+    const char* lastA = a + n - 8;
+    const char* lastB = b + n - 8;
+    while (n > 8) {
+      if (load8(a) != load8(b)) return false;
+      a += 8;
+      b += 8;
+      n -= 8;
+    }
+    return load8(lastA) == load8(lastB);
+  }
+  if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
   for (std::uint32_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;

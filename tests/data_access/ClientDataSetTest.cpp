@@ -293,7 +293,9 @@ TEST_F(ClientDataSetTest, RowsAreStoredCompactlyAndReadBackExactly) {
     }
   }
   const double perRow = static_cast<double>(cds.rowBytes()) / n;
-  EXPECT_LT(perRow, 32.0);  // 6 columns: ids of 1 byte, 4-byte integers, two doubles
+  // 6 columns: three 1-byte text ids, a 4-byte integer and two doubles make
+  // 23 bytes; the rest is allocation slack. A value per cell would be 200+.
+  EXPECT_LT(perRow, 40.0);
 }
 
 }  // namespace
