@@ -8,6 +8,16 @@
 //
 // Connection: see OdbcConnectionString.h. The password never appears in an
 // error message: the driver's messages are scrubbed of it.
+//
+// Reaching an Oracle server: install Oracle's Instant Client with its ODBC
+// package, register its driver in /etc/odbcinst.ini (odbc_update_ini.sh does
+// it) and either name a data source in /etc/odbc.ini or ~/.odbc.ini
+//   [KALMOPRD]
+//   Driver = Oracle 21 ODBC driver
+//   ServerName = //dbhost:1521/KALMO
+// and give the host "KALMOPRD" (or "odbc:KALMOPRD") as the database, or give
+// the whole text: "odbc:Driver=Oracle 21 ODBC driver;DBQ=//dbhost:1521/KALMO".
+// User and password come from the connection's User_Name and Password.
 #include <memory>
 
 #include "data_access/Driver.h"
