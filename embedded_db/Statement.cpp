@@ -100,6 +100,7 @@ sqlite3_stmt* Statement::formFor(const QString& sql) {
     // Keep the unfolded form; drop the others.
     for (auto f = forms_.begin(); f != forms_.end();) {
       if (f->first == unfoldedSql_) { ++f; continue; }
+      if (f->second == current_) current_ = nullptr;
       sqlite3_finalize(f->second);
       f = forms_.erase(f);
     }

@@ -177,3 +177,28 @@ TEST_F(DialectTest, BadStatementsGiveClearErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each pattern of null/zero parameters has its own prepared form; many
+// patterns in turn must keep giving right answers as old forms are dropped.
+TEST(DialectFormsTest, ManyParameterPatternsInTurn) {
+  auto db = testing_edb::fixtureDatabase();
+  auto st = db->prepare("select nvl(:a, 1) + nvl(:b, 2) + nvl(:c, 4) + nvl(:d, 8) from dual");
+  for (int round = 0; round < 3; ++round) {
+    for (int mask = 0; mask < 16; ++mask) {
+      int expected = 0;
+      const char* names[] = {"a", "b", "c", "d"};
+      for (int i = 0; i < 4; ++i) {
+        const bool given = mask & (1 << i);
+        st->bind(names[i], given ? platform::Value(100.0) : platform::Value());
+        expected += given ? 100 : (1 << i);
+      }
+      st->execute();
+      ASSERT_TRUE(st->next());
+      EXPECT_EQ(st->value(0).toInt(), expected) << mask;
+    }
+  }
+}
+
+}  // namespace
