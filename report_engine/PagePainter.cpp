@@ -4,19 +4,19 @@
 
 namespace report {
 
-QFont PagePainter::font(const FontSpec& spec, double pixelsPerMicro, int dpi) {
+QFont PagePainter::font(const FontSpec& fontSpec, double pixelsPerMicro, int dpi) {
   for (const CachedFont& c : cache_)
-    if (c.scale == pixelsPerMicro && c.dpi == dpi && c.spec == spec) return c.font;
-  QFont f(spec.family);
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
+    if (c.scale == pixelsPerMicro && c.dpi == dpi && c.fontSpec == fontSpec) return c.font;
+  QFont f(fontSpec.family);
+  f.setBold(fontSpec.bold);
+  f.setItalic(fontSpec.italic);
   f.setKerning(false);
   f.setHintingPreference(QFont::PreferNoHinting);
   // The size in device pixels, expressed in points of the device.
-  double pixels = spec.sizePt * (25400.0 / 72.0) * pixelsPerMicro;
+  double pixels = fontSpec.sizePt * (25400.0 / 72.0) * pixelsPerMicro;
   f.setPointSizeF(std::max(0.1, pixels * 72.0 / dpi));
   if (cache_.size() > 32) cache_.clear();
-  cache_.push_back({spec, pixelsPerMicro, dpi, f});
+  cache_.push_back({fontSpec, pixelsPerMicro, dpi, f});
   return f;
 }
 
@@ -34,10 +34,10 @@ void PagePainter::paint(QPainter& painter, const Page& page, QPointF origin, dou
   for (const Item& item : page.items) {
     switch (item.kind) {
       case ItemKind::Text: {
-        const FontSpec& spec = page.fonts[item.style];
-        painter.setFont(font(spec, s, dpi));
-        painter.setPen(QColor::fromRgba(spec.color));
-        double baseline = item.y + fonts_.ascentMicro(spec);
+        const FontSpec& fontSpec = page.fonts[item.style];
+        painter.setFont(font(fontSpec, s, dpi));
+        painter.setPen(QColor::fromRgba(fontSpec.color));
+        double baseline = item.y + fonts_.ascentMicro(fontSpec);
         painter.drawText(QPointF(origin.x() + px(item.textLeft()), origin.y() + baseline * s),
                          page.textOf(item).toString());
         break;

@@ -21,10 +21,10 @@ class PagePainter {
   void paint(QPainter& painter, const Page& page, QPointF origin, double pixelsPerMicro);
 
  private:
-  QFont font(const FontSpec& spec, double pixelsPerMicro, int dpi);
+  QFont font(const FontSpec& fontSpec, double pixelsPerMicro, int dpi);
 
   struct CachedFont {
-    FontSpec spec;
+    FontSpec fontSpec;
     double scale;
     int dpi;
     QFont font;

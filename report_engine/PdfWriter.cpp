@@ -79,8 +79,8 @@ std::int64_t PdfWriter::bytesWritten() const { return file_->bytesWritten(); }
 
 void PdfWriter::begin(const QString& title) { title_ = title; }
 
-pdf::PdfFont& PdfWriter::fontFor(const FontSpec& spec) {
-  FontFace& face = fonts_.face(spec);
+pdf::PdfFont& PdfWriter::fontFor(const FontSpec& fontSpec) {
+  FontFace& face = fonts_.face(fontSpec);
   auto it = fontByFace_.find(&face);
   if (it != fontByFace_.end()) return *it->second;
   pdfFonts_.push_back(
@@ -135,26 +135,26 @@ void PdfWriter::addPage(const Page& page) {
   for (const Item& item : page.items) {
     switch (item.kind) {
       case ItemKind::Text: {
-        const FontSpec& spec = page.fonts[item.style];
-        pdf::PdfFont& font = fontFor(spec);
+        const FontSpec& fontSpec = page.fonts[item.style];
+        pdf::PdfFont& font = fontFor(fontSpec);
         const FontFace& face = font.face();
         double x = toPoints(item.textLeft());
-        double y = pageH - toPoints(item.y) - spec.sizePt * face.ascender() / face.unitsPerEm();
+        double y = pageH - toPoints(item.y) - fontSpec.sizePt * face.ascender() / face.unitsPerEm();
         if (!state.inText) {
           out += "BT\n";
           state.inText = true;
           state.lineX = state.lineY = 0;
         }
-        if (state.font != &font || state.size != spec.sizePt) {
+        if (state.font != &font || state.size != fontSpec.sizePt) {
           state.font = &font;
-          state.size = spec.sizePt;
+          state.size = fontSpec.sizePt;
           out.push_back('/');
           out += font.resourceName();
           out.push_back(' ');
-          appendNumber(out, spec.sizePt);
+          appendNumber(out, fontSpec.sizePt);
           out += " Tf\n";
         }
-        state.setFill(out, spec.color);
+        state.setFill(out, fontSpec.color);
         // Positions are rounded as written, and the next move is taken from
         // the rounded position, so errors do not add up along a page.
         double dx = std::round((x - state.lineX) * 100) / 100;

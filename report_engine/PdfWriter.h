@@ -45,7 +45,7 @@ class PdfWriter : public PageSink {
     double yPt;
   };
 
-  pdf::PdfFont& fontFor(const FontSpec& spec);
+  pdf::PdfFont& fontFor(const FontSpec& fontSpec);
   const Image& imageFor(const PageImage& image);
   void writeOutline(int outlineId);
 
