@@ -23,14 +23,6 @@ void printUsage() {
       qPrintable(platform::userSettingsPath()));
 }
 
-QString requiredSetting(const char* name) {
-  std::optional<QString> value = platform::readSetting(name);
-  if (!value || value->isEmpty()) throw platform::Error(QStringLiteral("The setting %1 is missing: set the environment variable or run "
-                                                   "'rastreio demo-db' to create %2")
-                                        .arg(name, platform::userSettingsPath()));
-  return *value;
-}
-
 }  // namespace
 
 int runOpen(const QStringList& args) {
@@ -60,8 +52,8 @@ int runOpen(const QStringList& args) {
   }
 
   try {
-    const QString user = requiredSetting(platform::kSettingUser);
-    const QString password = requiredSetting(platform::kSettingPassword);
+    const QString user = platform::requireSetting(platform::kSettingUser);
+    const QString password = platform::requireSetting(platform::kSettingPassword);
     QString text = "SERVER NAME=" + server + "\r\nUSER NAME=" + user + "\r\nPASSWORD=" + password + "\r\n";
     if (!company.isEmpty()) text += "DEFAULT COMPANY=" + company + "\r\n";
     const QByteArray connectionText = text.toUtf8();

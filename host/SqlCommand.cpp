@@ -6,11 +6,12 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "data_access/Connection.h"
 #include "data_access/Query.h"
 #include "host/Commands.h"
 #include "platform/Errors.h"
+#include "platform/NumberFormat.h"
 #include "platform/UserSettings.h"
+#include "session/U_Global_Library.h"
 
 namespace host {
 namespace {
@@ -26,14 +27,6 @@ void printUsage() {
       "The account comes from RASTREIO_USER / RASTREIO_PASSWORD and the role password\n"
       "from RASTREIO_ROLE_PASSWORD (environment, else %s).\n",
       qPrintable(platform::userSettingsPath()));
-}
-
-QString requiredSetting(const char* name) {
-  std::optional<QString> value = platform::readSetting(name);
-  if (!value || value->isEmpty())
-    throw platform::Error(QStringLiteral("The setting %1 is missing: set the environment variable or run 'rastreio demo-db' to create %2")
-                              .arg(name, platform::userSettingsPath()));
-  return *value;
 }
 
 QStringList readStatements(QTextStream& in) {
@@ -101,29 +94,11 @@ void printResult(data::Query& q) {
   out.flush();
 }
 
-// The session set-up of the module: role, national-language parameters and
-// company, each on a temporary query, in this order.
-void setUpSession(data::Connection& c, double company) {
-  data::withTemporaryQuery(c, [](data::Query& q) {
-    q.setSqlText("SET ROLE KALMO_USER IDENTIFIED BY " + requiredSetting(platform::kSettingRolePassword));
-    q.execSql();
-  });
-  data::withTemporaryQuery(c, [](data::Query& q) {
-    q.setSqlText("BEGIN KALMO.SET_NLS_PARAMETERS; END;");
-    q.execSql();
-  });
-  data::withTemporaryQuery(c, [company](data::Query& q) {
-    q.setSqlText("BEGIN KALMO.PKG_KALMO.SET_EMPRESA(:empresa); END;");
-    q.paramByName("empresa").setAsFloat(company);
-    q.execSql();
-  });
-}
-
 }  // namespace
 
 int runSql(const QStringList& args) {
   QString server;
-  double company = 0;
+  QString company;
   QStringList statements;
   bool fromArgs = false;
   try {
@@ -139,10 +114,9 @@ int runSql(const QStringList& args) {
       } else if (a == "--server") {
         server = next();
       } else if (a == "--company") {
-        const QString text = next();
-        bool ok = false;
-        company = text.trimmed().toDouble(&ok);
-        if (!ok) throw platform::Error(QStringLiteral("--company needs a number, not '%1'").arg(text));
+        company = next();
+        if (!platform::parseFloat(company))
+          throw platform::Error(QStringLiteral("--company needs a number, not '%1'").arg(company));
       } else if (a == "-e") {
         statements << next();
         fromArgs = true;
@@ -161,20 +135,14 @@ int runSql(const QStringList& args) {
       QTextStream in(stdin);
       statements = readStatements(in);
     }
-    data::Connection connection;
-    connection.connectionName = "OracleConnection";
-    connection.driverId = "Ora";
-    connection.providerCompatibility = true;
-    using DT = data::DataType;
-    connection.mapRules = {{DT::FmtBCD, 0, 38, 1, 38, DT::Double},
-                           {DT::BCD, 0, 2, 0, 0, DT::SByte},
-                           {DT::BCD, 3, 4, 0, 0, DT::Int16},
-                           {DT::BCD, 5, 8, 0, 0, DT::Int32},
-                           {DT::DateTime, -1, -1, -1, -1, DT::DateTimeStamp}};
+    // The module's own session module: the same connection settings, map
+    // rules and session set-up (role, national-language parameters, company).
+    TGlobal_Library session;
+    data::Connection& connection = session.DBXConnection;
     connection.params().set("Database", server);
-    connection.params().set("User_Name", requiredSetting(platform::kSettingUser));
-    connection.params().set("Password", requiredSetting(platform::kSettingPassword));
-    connection.afterConnect = [company](data::Connection& c) { setUpSession(c, company); };
+    connection.params().set("User_Name", platform::requireSetting(platform::kSettingUser));
+    connection.params().set("Password", platform::requireSetting(platform::kSettingPassword));
+    if (!company.isEmpty()) connection.params().set("DEFAULT COMPANY", company);
     connection.open();
 
     for (const QString& sql : statements) {

@@ -28,10 +28,10 @@ void IniciaBiblioteca() {
 }
 
 template <typename T>
-void DestroiJanela(T*& referencia) {
-  T* janela = referencia;
+void DestroiObjeto(T*& referencia) {
+  T* objeto = referencia;
   referencia = nullptr;
-  if (janela && Application) Application->destroyWindow(janela);
+  if (objeto && Application) Application->destroyOwned(objeto);
 }
 
 __attribute__((constructor)) void CarregaModulo() {
@@ -51,7 +51,7 @@ __attribute__((destructor)) void DescarregaModulo() {
 
 RASTREIO_EXPORT void LibExit() {
   ExecutaPontoDeEntrada([] {
-    DestroiJanela(Global_Library);
+    DestroiObjeto(Global_Library);
     FinalizaBibliotecaDeGrade();
   });
 }

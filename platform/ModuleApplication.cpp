@@ -28,8 +28,8 @@ ModuleApplication::ModuleApplication() {
 }
 
 ModuleApplication::~ModuleApplication() {
-  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) delete it->data();
-  windows_.clear();
+  for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) delete it->data();
+  owned_.clear();
   owner_.reset();
   ownQApp_.reset();
 }
@@ -38,24 +38,24 @@ void ModuleApplication::ensureOwnerWindow() {
   if (!owner_) owner_ = std::make_unique<QWidget>();
 }
 
-void ModuleApplication::adopt(QWidget* window) {
-  if (window) windows_.emplace_back(window);
+void ModuleApplication::adopt(QObject* object) {
+  if (object) owned_.emplace_back(object);
 }
 
-void ModuleApplication::destroyWindow(QWidget* window) {
-  for (auto it = windows_.begin(); it != windows_.end(); ++it) {
-    if (it->data() == window) {
-      windows_.erase(it);
-      delete window;
+void ModuleApplication::destroyOwned(QObject* object) {
+  for (auto it = owned_.begin(); it != owned_.end(); ++it) {
+    if (it->data() == object) {
+      owned_.erase(it);
+      delete object;
       return;
     }
   }
 }
 
-std::vector<QWidget*> ModuleApplication::windows() const {
-  std::vector<QWidget*> alive;
-  for (const auto& w : windows_)
-    if (w) alive.push_back(w.data());
+std::vector<QObject*> ModuleApplication::owned() const {
+  std::vector<QObject*> alive;
+  for (const auto& o : owned_)
+    if (o) alive.push_back(o.data());
   return alive;
 }
 

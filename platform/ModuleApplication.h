@@ -2,8 +2,8 @@
 // The module's application object. A host that is not a Qt program has no
 // QApplication; the module then creates its own (headless when no display is
 // reachable) and removes it again when the object goes. The object owns the
-// module's long-lived windows: whatever is still adopted when it is destroyed
-// is destroyed with it, newest first.
+// module's long-lived objects (its windows and the session module): whatever
+// is still adopted when it is destroyed is destroyed with it, newest first.
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -25,13 +25,13 @@ class ModuleApplication {
   void ensureOwnerWindow();
   QWidget* ownerWindow() const { return owner_.get(); }
 
-  // Takes ownership of a window; it is destroyed with the application object
+  // Takes ownership of an object; it is destroyed with the application object
   // unless it was destroyed before.
-  void adopt(QWidget* window);
-  // Destroys an adopted window now (nothing when it is already gone).
-  void destroyWindow(QWidget* window);
-  // The adopted windows still alive, oldest first.
-  std::vector<QWidget*> windows() const;
+  void adopt(QObject* object);
+  // Destroys an adopted object now (nothing when it is already gone).
+  void destroyOwned(QObject* object);
+  // The adopted objects still alive, oldest first.
+  std::vector<QObject*> owned() const;
 
   // Processes the window events that are already waiting.
   void processMessages();
@@ -41,7 +41,7 @@ class ModuleApplication {
  private:
   std::unique_ptr<QApplication> ownQApp_;
   std::unique_ptr<QWidget> owner_;
-  std::vector<QPointer<QWidget>> windows_;
+  std::vector<QPointer<QObject>> owned_;
 };
 
 }  // namespace platform

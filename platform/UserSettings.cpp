@@ -43,6 +43,14 @@ std::optional<QString> readSetting(const QString& name) {
   return it.value();
 }
 
+QString requireSetting(const QString& name) {
+  std::optional<QString> value = readSetting(name);
+  if (!value || value->isEmpty())
+    throw Error(QStringLiteral("The setting %1 is missing: set the environment variable %1 or add it to %2")
+                    .arg(name, userSettingsPath()));
+  return *value;
+}
+
 void writeUserSettings(const QMap<QString, QString>& values) {
   const QString path = userSettingsPath();
   QMap<QString, QString> merged = readFile();

@@ -22,6 +22,10 @@ QString userSettingsPath();
 // The environment variable when it is set, else the file's value, else nothing.
 std::optional<QString> readSetting(const QString& name);
 
+// The setting's value; a missing or empty setting throws platform::Error
+// naming the setting and where it may be given (never a value).
+QString requireSetting(const QString& name);
+
 // Merges the values into the settings file, creating it (and its folder) so
 // that only the user can read it. Throws platform::Error naming the file when
 // it cannot be written.

@@ -6,25 +6,13 @@
 #include "platform/UserSettings.h"
 
 namespace sessao {
-namespace {
-
-QString LeSegredo(const char* nome) {
-  std::optional<QString> valor = platform::readSetting(nome);
-  if (!valor || valor->isEmpty())
-    throw platform::Error(QStringLiteral("The setting %1 is missing: set the environment variable or add it to %2")
-                              .arg(nome, platform::userSettingsPath()));
-  return *valor;
-}
-
-}  // namespace
-
 bool SenhaDoPapelValida(const QString& senha) {
   static const QRegularExpression seguro(QStringLiteral("^[A-Za-z0-9_$#]{1,30}$"));
   return seguro.match(senha).hasMatch();
 }
 
 QString LeSenhaDoPapel() {
-  QString senha = LeSegredo(platform::kSettingRolePassword);
+  QString senha = platform::requireSetting(platform::kSettingRolePassword);
   if (!SenhaDoPapelValida(senha))
     throw platform::Error(QStringLiteral("The setting %1 is not a valid role password: use only letters, digits, "
                                          "\"_\", \"$\" and \"#\" (1 to 30 characters)")
@@ -32,7 +20,7 @@ QString LeSenhaDoPapel() {
   return senha;
 }
 
-QString LeSenhaOffline() { return LeSegredo(platform::kSettingOfflinePassword); }
+QString LeSenhaOffline() { return platform::requireSetting(platform::kSettingOfflinePassword); }
 
 QString SemSegredo(const QString& mensagem, const QString& segredo) {
   if (segredo.isEmpty()) return mensagem;

@@ -87,7 +87,7 @@ double EmpresaDoTexto(const QString& texto) {
   return platform::parseFloat(texto).value_or(0.0);
 }
 
-TGlobal_Library::TGlobal_Library(QWidget* parent) : QWidget(parent) {
+TGlobal_Library::TGlobal_Library(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("Global_Library"));
   PastaDoExecutavel = PastaDoProcesso;
 

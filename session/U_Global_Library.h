@@ -1,12 +1,12 @@
 #pragma once
-// The module's session module: a window that is never shown, the container of
+// The module's session module: a container that is never shown, the owner of
 // the one database connection (DBXConnection) that every query of every
 // window uses. Each time DBXConnection opens, the session is prepared for the
 // suite: the database role, the national-language parameters and the current
 // company, in that order.
 #include <QImage>
 #include <QString>
-#include <QWidget>
+#include <QObject>
 #include <functional>
 #include <vector>
 
@@ -22,9 +22,9 @@ struct TImageList {
   std::vector<QImage> Images;
 };
 
-class TGlobal_Library : public QWidget {
+class TGlobal_Library : public QObject {
  public:
-  explicit TGlobal_Library(QWidget* parent = nullptr);
+  explicit TGlobal_Library(QObject* parent = nullptr);
   ~TGlobal_Library() override;
 
   // Parts, in declaration order.

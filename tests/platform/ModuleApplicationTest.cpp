@@ -6,7 +6,7 @@
 
 using platform::ModuleApplication;
 
-TEST(ModuleApplication, OwnsAdoptedWindowsAndUsesTheHostApplication) {
+TEST(ModuleApplication, OwnsAdoptedObjectsAndUsesTheHostApplication) {
   QPointer<QWidget> first = new QWidget;
   QPointer<QWidget> second = new QWidget;
   QPointer<QWidget> closedEarly = new QWidget;
@@ -21,10 +21,10 @@ TEST(ModuleApplication, OwnsAdoptedWindowsAndUsesTheHostApplication) {
     app.adopt(second);
     app.adopt(closedEarly);
     delete closedEarly.data();
-    EXPECT_EQ(app.windows().size(), 2u);
-    app.destroyWindow(first);
+    EXPECT_EQ(app.owned().size(), 2u);
+    app.destroyOwned(first);
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(app.windows().size(), 1u);
+    EXPECT_EQ(app.owned().size(), 1u);
   }
   EXPECT_TRUE(second.isNull());
 }

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/Errors.h"
 #include "platform/UserSettings.h"
 
 using namespace platform;
@@ -28,6 +29,12 @@ class SettingsScope {
 TEST(UserSettings, FileIsPrivateAndVariablesWin) {
   SettingsScope scope;
   EXPECT_FALSE(readSetting("RASTREIO_TEST_SETTING"));
+  try {
+    requireSetting("RASTREIO_TEST_SETTING");
+    FAIL() << "a missing setting must throw";
+  } catch (const platform::Error& e) {
+    EXPECT_TRUE(e.message().contains("RASTREIO_TEST_SETTING"));
+  }
   writeUserSettings({{"RASTREIO_TEST_SETTING", "from-file"}, {"OTHER", "x=y"}});
   QFile::Permissions perms = QFile::permissions(userSettingsPath());
   EXPECT_TRUE(perms & QFile::ReadOwner);
