@@ -10,6 +10,7 @@
 
 #include "embedded_db/DemoData.h"
 #include "embedded_db/Error.h"
+#include "host/CommandLine.h"
 #include "host/Commands.h"
 #include "platform/Errors.h"
 #include "platform/UserSettings.h"
@@ -57,23 +58,19 @@ int runDemoDb(const QStringList& args) {
   QString out;
   embedded::DemoOptions options;
   try {
-    for (int i = 0; i < args.size(); ++i) {
-      const QString& a = args[i];
-      auto next = [&]() -> QString {
-        if (i + 1 >= args.size()) throw platform::Error(QStringLiteral("%1 needs a value").arg(a));
-        return args[++i];
-      };
+    for (CommandLine line(args); !line.atEnd();) {
+      const QString a = line.next();
       if (a == "--help" || a == "-h") {
         printUsage();
         return 0;
       } else if (a == "--out") {
-        out = next();
+        out = line.value();
       } else if (a == "--weighings") {
-        options.weighings = parseCount(next(), "--weighings");
+        options.weighings = parseCount(line.value(), "--weighings");
       } else if (a == "--seed") {
-        options.seed = static_cast<std::uint64_t>(parseCount(next(), "--seed"));
+        options.seed = static_cast<std::uint64_t>(parseCount(line.value(), "--seed"));
       } else {
-        throw platform::Error(QStringLiteral("unknown option %1").arg(a));
+        line.unknownOption();
       }
     }
     if (out.isEmpty()) throw platform::Error("--out is required");

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <cstdio>
 
+#include "host/CommandLine.h"
 #include "host/Commands.h"
 #include "host/ModuleLibrary.h"
 #include "platform/Errors.h"
@@ -28,23 +29,27 @@ void printUsage() {
 int runOpen(const QStringList& args) {
   QString server, company, library = ModuleLibrary::defaultPath();
   bool modeless = false;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    auto next = [&]() -> QString {
-      if (i + 1 >= args.size()) throw platform::Error(QStringLiteral("%1 needs a value").arg(a));
-      return args[++i];
-    };
-    try {
-      if (a == "--help" || a == "-h") { printUsage(); return 0; }
-      else if (a == "--server") server = next();
-      else if (a == "--company") company = next();
-      else if (a == "--library") library = next();
-      else if (a == "--modeless") modeless = true;
-      else throw platform::Error(QStringLiteral("unknown option %1").arg(a));
-    } catch (const platform::Error& e) {
-      std::fprintf(stderr, "rastreio open: %s\n", e.what());
-      return 2;
+  try {
+    for (CommandLine line(args); !line.atEnd();) {
+      const QString a = line.next();
+      if (a == "--help" || a == "-h") {
+        printUsage();
+        return 0;
+      } else if (a == "--server") {
+        server = line.value();
+      } else if (a == "--company") {
+        company = line.value();
+      } else if (a == "--library") {
+        library = line.value();
+      } else if (a == "--modeless") {
+        modeless = true;
+      } else {
+        line.unknownOption();
+      }
     }
+  } catch (const platform::Error& e) {
+    std::fprintf(stderr, "rastreio open: %s\n", e.what());
+    return 2;
   }
   if (server.isEmpty()) {
     std::fprintf(stderr, "rastreio open: --server is required\n");

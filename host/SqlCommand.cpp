@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "data_access/Query.h"
+#include "host/CommandLine.h"
 #include "host/Commands.h"
 #include "platform/Errors.h"
 #include "platform/NumberFormat.h"
@@ -102,26 +103,22 @@ int runSql(const QStringList& args) {
   QStringList statements;
   bool fromArgs = false;
   try {
-    for (int i = 0; i < args.size(); ++i) {
-      const QString& a = args[i];
-      auto next = [&]() -> QString {
-        if (i + 1 >= args.size()) throw platform::Error(QStringLiteral("%1 needs a value").arg(a));
-        return args[++i];
-      };
+    for (CommandLine line(args); !line.atEnd();) {
+      const QString a = line.next();
       if (a == "--help" || a == "-h") {
         printUsage();
         return 0;
       } else if (a == "--server") {
-        server = next();
+        server = line.value();
       } else if (a == "--company") {
-        company = next();
+        company = line.value();
         if (!platform::parseFloat(company))
           throw platform::Error(QStringLiteral("--company needs a number, not '%1'").arg(company));
       } else if (a == "-e") {
-        statements << next();
+        statements << line.value();
         fromArgs = true;
       } else {
-        throw platform::Error(QStringLiteral("unknown option %1").arg(a));
+        line.unknownOption();
       }
     }
     if (server.isEmpty()) throw platform::Error("--server is required");
