@@ -25,36 +25,34 @@ void Band::adopt(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
 }
 
+namespace {
+// A text component with its font and alignment set.
+template <class T>
+T& styled(T& component, const FontSpec& font, Alignment alignment) {
+  component.setFont(font);
+  component.setAlignment(alignment);
+  return component;
+}
+}  // namespace
+
 Label& Band::addLabel(const QString& name, const QString& caption, const RectMm& box, const FontSpec& font,
                       Alignment alignment) {
-  auto& l = add<Label>(name, caption, box);
-  l.setFont(font);
-  l.setAlignment(alignment);
-  return l;
+  return styled(add<Label>(name, caption, box), font, alignment);
 }
 
 DataText& Band::addDataText(const QString& name, const QString& field, const RectMm& box, const FontSpec& font,
                             Alignment alignment) {
-  auto& d = add<DataText>(name, field, box);
-  d.setFont(font);
-  d.setAlignment(alignment);
-  return d;
+  return styled(add<DataText>(name, field, box), font, alignment);
 }
 
 SumField& Band::addSum(const QString& name, const QString& field, const RectMm& box, const FontSpec& font,
                        Alignment alignment) {
-  auto& s = add<SumField>(name, field, box);
-  s.setFont(font);
-  s.setAlignment(alignment);
-  return s;
+  return styled(add<SumField>(name, field, box), font, alignment);
 }
 
 SystemValue& Band::addSystemValue(const QString& name, SystemValueKind kind, const RectMm& box,
                                   const FontSpec& font, Alignment alignment) {
-  auto& v = add<SystemValue>(name, kind, box);
-  v.setFont(font);
-  v.setAlignment(alignment);
-  return v;
+  return styled(add<SystemValue>(name, kind, box), font, alignment);
 }
 
 ImageBox& Band::addImage(const QString& name, const RectMm& box) { return add<ImageBox>(name, box); }

@@ -83,6 +83,15 @@ static Micro micro(Reader& r) {
   return static_cast<Micro>(v);
 }
 
+// An item's box, in the order x, y, w, h.
+static void putBox(std::string& out, const Item& i) {
+  for (Micro v : {i.x, i.y, i.w, i.h}) putSigned(out, v);
+}
+
+static void readBox(Reader& r, Item& i) {
+  for (Micro* v : {&i.x, &i.y, &i.w, &i.h}) *v = micro(r);
+}
+
 void encodePage(const Page& page, std::string& out) {
   putSigned(out, page.width);
   putSigned(out, page.height);
@@ -104,26 +113,17 @@ void encodePage(const Page& page, std::string& out) {
       case ItemKind::Text:
         out.push_back(static_cast<char>(i.align));
         putVarint(out, i.style);
-        putSigned(out, i.x);
-        putSigned(out, i.y);
-        putSigned(out, i.w);
-        putSigned(out, i.h);
+        putBox(out, i);
         putSigned(out, i.textWidth);
         putString(out, page.textOf(i));
         break;
       case ItemKind::Line:
-        putSigned(out, i.x);
-        putSigned(out, i.y);
-        putSigned(out, i.w);
-        putSigned(out, i.h);
+        putBox(out, i);
         putVarint(out, i.penWidth);
         putU32(out, i.pen);
         break;
       case ItemKind::Rect:
-        putSigned(out, i.x);
-        putSigned(out, i.y);
-        putSigned(out, i.w);
-        putSigned(out, i.h);
+        putBox(out, i);
         out.push_back(static_cast<char>(i.filled ? 1 : 0));
         putU32(out, i.fill);
         putVarint(out, i.penWidth);
@@ -131,10 +131,7 @@ void encodePage(const Page& page, std::string& out) {
         break;
       case ItemKind::Image:
         putVarint(out, i.style);
-        putSigned(out, i.x);
-        putSigned(out, i.y);
-        putSigned(out, i.w);
-        putSigned(out, i.h);
+        putBox(out, i);
         break;
     }
   }
@@ -184,10 +181,7 @@ Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)
         if (align > static_cast<std::uint8_t>(Alignment::Center)) damaged();
         i.align = static_cast<Alignment>(align);
         i.style = static_cast<std::uint16_t>(r.count(fonts - 1));
-        i.x = micro(r);
-        i.y = micro(r);
-        i.w = micro(r);
-        i.h = micro(r);
+        readBox(r, i);
         i.textWidth = micro(r);
         QString t = r.string();
         i.textStart = static_cast<std::uint32_t>(page.text.size());
@@ -196,18 +190,12 @@ Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)
         break;
       }
       case ItemKind::Line:
-        i.x = micro(r);
-        i.y = micro(r);
-        i.w = micro(r);
-        i.h = micro(r);
+        readBox(r, i);
         i.penWidth = static_cast<std::uint16_t>(r.count(65535));
         i.pen = r.u32();
         break;
       case ItemKind::Rect:
-        i.x = micro(r);
-        i.y = micro(r);
-        i.w = micro(r);
-        i.h = micro(r);
+        readBox(r, i);
         i.filled = r.byte() != 0;
         i.fill = r.u32();
         i.penWidth = static_cast<std::uint16_t>(r.count(65535));
@@ -215,10 +203,7 @@ Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)
         break;
       case ItemKind::Image:
         i.style = static_cast<std::uint16_t>(r.count(images - 1));
-        i.x = micro(r);
-        i.y = micro(r);
-        i.w = micro(r);
-        i.h = micro(r);
+        readBox(r, i);
         break;
     }
     page.items.push_back(i);
