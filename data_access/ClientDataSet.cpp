@@ -248,6 +248,7 @@ void ClientDataSet::rebuildView(int keepRow) {
   if (d_->pos < 0 && d_->visibleCount() > 0) d_->pos = 0;
   d_->atBof = d_->pos <= 0;
   d_->atEof = d_->visibleCount() == 0;
+  emit rowsRebuilt();
 }
 
 void ClientDataSet::postIfEditing() {
@@ -453,6 +454,27 @@ void ClientDataSet::emptyDataSet() {
   rebuildView(-1);
   notifyRecordChanged();
 }
+
+Value ClientDataSet::valueAt(int row, int field) const {
+  if (!d_->active || row < 0 || row >= d_->visibleCount() || field < 0 ||
+      field >= static_cast<int>(d_->columns.size()))
+    return Value();
+  if (row == d_->pos) return fieldValue(field);
+  return d_->columns[field].value(static_cast<std::size_t>(d_->rowAt(row)));
+}
+
+void ClientDataSet::moveTo(int row) {
+  if (!d_->active) throw DatabaseError("Cannot move: the data set is closed");
+  if (row == d_->pos) return;
+  postIfEditing();  // may place the record anew among the visible ones
+  if (row < 0 || row >= d_->visibleCount()) throw DatabaseError("Record not found");
+  d_->pos = row;
+  d_->atBof = false;
+  d_->atEof = false;
+  notifyRecordChanged();
+}
+
+bool ClientDataSet::allFetched() const { return !d_->active || d_->exhausted; }
 
 std::size_t ClientDataSet::rowBytes() const {
   std::size_t total = d_->view.capacity() * sizeof(int) + d_->arena.bytes();

@@ -82,6 +82,21 @@ class ClientDataSet : public DataSet {
   // Memory held by the rows, in bytes (for measurements).
   std::size_t rowBytes() const;
 
+  // Random access for item models. valueAt reads a field at a visible record
+  // (0-based, in the order of the filter and index) without moving the
+  // current record; the current record shows its pending edits. Null outside
+  // the records.
+  platform::Value valueAt(int row, int field) const;
+  // Makes a visible record (0-based) current, posting a pending edit first.
+  void moveTo(int row);
+  // Every row of the statement has been fetched (always so when closed).
+  bool allFetched() const;
+
+ signals:
+  // The visible records were rebuilt: a filter or index changed, the rows
+  // were emptied, or a posted record was placed anew among them.
+  void rowsRebuilt();
+
  private:
   struct Impl;
   int fetchRows(int limit);
