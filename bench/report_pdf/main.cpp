@@ -1,4 +1,5 @@
-// Measures the report engine on the traceability report: PDF output of
+// Measures the report engine on the module's traceability report (its own
+// definition and band events, over rows served by a stand-in database): PDF output of
 // 100,000 detail rows (rows and pages per second, peak memory, bytes per
 // page), the archive's bytes per page, the time until the first page is
 // ready in the viewer at 100,000 and 1,000,000 rows, and the same report
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include "bench/report_pdf/BenchRows.h"
-#include "bench/report_pdf/TraceabilityReport.h"
 #include "platform/FormatSettings.h"
 #include "report_engine/PageViewer.h"
 
@@ -44,12 +44,12 @@ void figure(const QString& name, double value, const char* unit, int decimals = 
 
 // Milliseconds from the start of generation until the viewer shows page 1
 // drawn; the median of three runs.
-double firstPageMs(bench::TraceabilityReport& r) {
+double firstPageMs(report::Report& r) {
   std::vector<double> runs;
   for (int i = 0; i < 3; ++i) {
     report::PageViewer viewer;
     viewer.resize(1200, 800);
-    viewer.setReport(&r.report);
+    viewer.setReport(&r);
     QElapsedTimer t;
     t.start();
     viewer.generate();
@@ -81,13 +81,12 @@ int main(int argc, char** argv) {
 
   // PDF of the report.
   {
-    bench::BenchData data(rowsCount);
-    bench::TraceabilityReport r;
-    data.build(r, logo);
+    bench::BenchData data(rowsCount, logo);
+    report::Report& r = data.report().ppRelatorio;
     const QString pdf = dir.filePath("report.pdf");
     QElapsedTimer t;
     t.start();
-    r.report.printToPdf(pdf);
+    r.printToPdf(pdf);
     const double seconds = t.nsecsElapsed() / 1e9;
     const double peak = peakMb();
     const int pages = data.pagesOf(pdf);
@@ -103,7 +102,7 @@ int main(int argc, char** argv) {
     // Archive of the same report.
     const QString raf = dir.filePath("report.raf");
     t.restart();
-    r.report.printToArchive(raf);
+    r.printToArchive(raf);
     const double archiveSeconds = t.nsecsElapsed() / 1e9;
     figure("archive_bytes_per_page", QFileInfo(raf).size() / static_cast<double>(pages), "B", 0);
     figure("archive_rows_per_s_" + label(rowsCount), rowsCount / archiveSeconds, "rows/s", 0);
@@ -138,15 +137,13 @@ int main(int argc, char** argv) {
     // lower the average above).
     data.setBoxes(false);
     const QString detailPdf = dir.filePath("details.pdf");
-    r.report.printToPdf(detailPdf);
+    r.printToPdf(detailPdf);
     figure("pdf_bytes_per_detail_page", QFileInfo(detailPdf).size() / static_cast<double>(data.pagesOf(detailPdf)),
            "B", 0);
   }
   {
-    bench::BenchData data(bigCount);
-    bench::TraceabilityReport r;
-    data.build(r, logo);
-    figure("first_page_ms_" + label(bigCount), firstPageMs(r), "ms");
+    bench::BenchData data(bigCount, logo);
+    figure("first_page_ms_" + label(bigCount), firstPageMs(data.report().ppRelatorio), "ms");
   }
   return 0;
 }

@@ -31,7 +31,7 @@ def main():
         for line in f:
             p = line.rstrip("\n").split("\t")
             rows.append((int(p[0]), p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], float(p[10]),
-                         float(p[11])))
+                         float(p[11]), int(p[12])))
     header = open(rows_path + ".header", encoding="utf-8").read().rstrip("\n").split("\t")
     start = time.perf_counter()
     pdfmetrics.registerFont(TTFont("LS", regular))
@@ -130,14 +130,14 @@ def main():
         text(y, 260.88, 1.588, 17.198, 9, True, money(total), "r")
         return y + 5.821
 
-    def boxes_of(code):
-        n = 1 + (code * 7) % 9
-        return [("%d" % (code * 100 + i), "Câmara %02d" % (1 + (code + i) % 12),
-                 "Rua %c-%02d-%d" % (chr(65 + i % 6), (code + i) % 40, 1 + i % 4), "%d" % (50000 + code * 10 + i))
+    def boxes_of(order):
+        n = 1 + (order * 7) % 9
+        return [("%d" % (order * 100 + i), "Câmara %02d" % (1 + (order + i) % 12),
+                 "Rua %c-%02d-%d" % (chr(65 + i % 6), (order + i) % 40, 1 + i % 4), "%d" % (50000 + order * 10 + i))
                 for i in range(1, n + 1)]
 
-    def section(code):
-        boxes = boxes_of(code)
+    def section(order):
+        boxes = boxes_of(order)
         number = 0
 
         def open_page():
@@ -228,7 +228,7 @@ def main():
             y = group_header(y, row, False)
         y = group_footer(y, total)
         end_page()
-        section(row[0])
+        section(rows[j - 1][12])
         y = None
         i = j
     c.save()

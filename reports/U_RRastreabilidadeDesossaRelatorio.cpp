@@ -1,0 +1,67 @@
+#include "reports/U_RRastreabilidadeDesossaRelatorio.h"
+
+#include "data_access/Field.h"
+#include "reports/U_RRastreabilidadeDesossaLayout.h"
+#include "session/UFuncoesServidor.h"
+
+namespace {
+
+// A column of the current row; null when the data set is closed or lacks it.
+platform::Value ValorAtual(const data::DataSet& ds, const char* coluna) {
+  const data::Field* f = ds.active() ? ds.findField(QString::fromLatin1(coluna)) : nullptr;
+  return f ? f->value() : platform::Value();
+}
+
+}  // namespace
+
+TRelatorioRastreabilidadeDesossa::TRelatorioRastreabilidadeDesossa(QObject* parent)
+    : QObject(parent), Dados(this), ppBDEPipeline1(&Dados.DS_Relatorio), ppBDEPipeline2(&Dados.DS_Caixas) {
+  Monta();
+}
+
+TRelatorioRastreabilidadeDesossa::TRelatorioRastreabilidadeDesossa(data::Connection* conexao, QObject* parent)
+    : QObject(parent),
+      Dados(conexao, this),
+      ppBDEPipeline1(&Dados.DS_Relatorio),
+      ppBDEPipeline2(&Dados.DS_Caixas) {
+  Monta();
+}
+
+TRelatorioRastreabilidadeDesossa::~TRelatorioRastreabilidadeDesossa() = default;
+
+void TRelatorioRastreabilidadeDesossa::Monta() {
+  BuscaLogotipo = [] { return LogotipoEmpresa(); };
+  reports::DefinePpRelatorio(ppRelatorio, ppBDEPipeline1, ppBDEPipeline2);
+  ppRelatorio.beforePrint = [this](report::Report&) { ppRelatorioBeforePrint(); };
+  ppRelatorio.findBand(QStringLiteral("ppGroupFooterBand1"))->beforePrint = [this](report::Band&) {
+    ppGroupFooterBand1BeforePrint();
+  };
+}
+
+void TRelatorioRastreabilidadeDesossa::ppRelatorioBeforePrint() {
+  report::ImageBox* ppImage1 = ppRelatorio.find<report::ImageBox>(QStringLiteral("ppImage1"));
+  if (ppImage1->visible() && ppImage1->tag() == 0) {
+    // Once in the life of the report, whatever the fetch gives.
+    ppImage1->setTag(1);
+    try {
+      if (std::unique_ptr<QImage> logo = BuscaLogotipo ? BuscaLogotipo() : nullptr) ppImage1->setImage(*logo);
+    } catch (...) {
+      // No logo: the header prints without it, and the user is not told.
+    }
+  }
+  const data::ClientDataSet& cds = Dados.cds_Relatorio;
+  ppRelatorio.findComponent(QStringLiteral("ppLabel2"))->setVisible(!ValorAtual(cds, "P_PERIODO_PRODUCAO").isNull());
+  ppRelatorio.findComponent(QStringLiteral("ppLabel6"))->setVisible(!ValorAtual(cds, "P_DATA_ABATE").isNull());
+  ppRelatorio.findComponent(QStringLiteral("ppLabel34"))->setVisible(!ValorAtual(cds, "P_NUMERO_CAIXA").isNull());
+}
+
+void TRelatorioRastreabilidadeDesossa::ppGroupFooterBand1BeforePrint() {
+  Dados.cds_Caixas.close();
+  // The report stands on the group's last row while its footer prints.
+  const data::ClientDataSet& linha = Dados.cds_Relatorio;
+  Dados.Q_Caixas.paramByName(QStringLiteral("ordem_producao"))
+      .setAsFloat(linha.fieldByName(QStringLiteral("ordem_producao")).asFloat());
+  const data::Field& caixa = linha.fieldByName(QStringLiteral("p_numero_caixa"));
+  Dados.Q_Caixas.paramByName(QStringLiteral("numero_caixa")).setAsFloat(caixa.isNull() ? 0.0 : caixa.asFloat());
+  Dados.cds_Caixas.open();
+}

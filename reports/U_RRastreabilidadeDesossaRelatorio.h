@@ -1,0 +1,60 @@
+#pragma once
+// The deboning traceability report as the report window runs it: the
+// window's data part (TDadosRRastreabilidadeDesossa), the pipelines over its
+// report rows and boxes, the report definition ppRelatorio, and the two band
+// events that run while the report prints. The window holds one instance for
+// its life; a batch export without a window makes one for the run. Both run
+// the same definition with the same events.
+//
+//   ppRelatorioBeforePrint         before every generation: fetches the
+//                                  company logo once in the life of the
+//                                  instance (ppImage1.Tag turns 1 on the first
+//                                  try, even when that fetch fails) and shows
+//                                  the captions of the period, slaughter date
+//                                  and box filters only when their header
+//                                  column of cds_Relatorio is not null.
+//   ppGroupFooterBand1BeforePrint  before each group footer: reopens
+//                                  cds_Caixas with the production order of the
+//                                  group's last row and the chosen box (0 =
+//                                  every box), which the box section lists.
+//
+// Database errors of the box query are not caught: they end the generation
+// and reach whoever asked for the pages.
+#include <QImage>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "report_engine/DataSetPipeline.h"
+#include "report_engine/Report.h"
+#include "reports/U_RRastreabilidadeDesossaDados.h"
+
+class TRelatorioRastreabilidadeDesossa : public QObject {
+  Q_OBJECT
+ public:
+  // The queries run on Global_Library->DBXConnection.
+  explicit TRelatorioRastreabilidadeDesossa(QObject* parent = nullptr);
+  // The queries run on the given connection.
+  explicit TRelatorioRastreabilidadeDesossa(data::Connection* conexao, QObject* parent = nullptr);
+  ~TRelatorioRastreabilidadeDesossa() override;
+
+  TRelatorioRastreabilidadeDesossa(const TRelatorioRastreabilidadeDesossa&) = delete;
+  TRelatorioRastreabilidadeDesossa& operator=(const TRelatorioRastreabilidadeDesossa&) = delete;
+
+  // Declared in wiring order, so that each is destroyed before what it
+  // reads: the report, then its pipelines, then the data part.
+  TDadosRRastreabilidadeDesossa Dados;
+  report::DataSetPipeline ppBDEPipeline1;  // DS_Relatorio
+  report::DataSetPipeline ppBDEPipeline2;  // DS_Caixas
+  report::Report ppRelatorio;
+
+  void ppRelatorioBeforePrint();
+  void ppGroupFooterBand1BeforePrint();
+
+  // How the logo is fetched: LogotipoEmpresa of the session (nothing when
+  // there is none). Benchmarks and tests may set another.
+  std::function<std::unique_ptr<QImage>()> BuscaLogotipo;
+
+ private:
+  void Monta();
+};
