@@ -78,6 +78,36 @@ TEST(FilterExpression, FormsTheDialogsBuild) {
   for (const auto& c : cases) EXPECT_EQ(matching(c.filter), c.rows) << c.filter;
 }
 
+// A comparison with a null is unknown: AND is false when any side is false,
+// else unknown when any side is; OR is true when any side is true, else
+// unknown when any side is; NOT keeps unknown; a row passes only on true.
+// Row 1 has OBS null, row 2 PESO and [Nome Fantasia] null.
+TEST(FilterExpression, NullIsUnknownInsideAndOrNot) {
+  const struct {
+    const char* filter;
+    std::vector<int> rows;
+  } cases[] = {
+      {"OBS <> 'x' AND COD = 7", {}},                           // row 1: unknown AND true
+      {"COD = 7 AND OBS <> 'x'", {}},                           // the same, unknown last
+      {"OBS <> 'x' OR COD = 7", {0, 1, 2}},                     // row 1: unknown OR true
+      {"COD = 7 OR OBS <> 'x'", {0, 1, 2}},
+      {"OBS = 'x' OR COD = 12", {0}},                           // row 1: unknown OR false
+      {"NOT (OBS = 'x')", {0, 2}},                              // row 1: NOT unknown
+      {"NOT (OBS = 'x' AND COD = 12)", {0, 1, 2}},              // row 1: NOT (unknown AND false)
+      {"NOT (OBS = 'x' OR COD = 7)", {0, 2}},                   // row 1: NOT (unknown OR true)
+      {"NOT (OBS = 'x' OR COD = 12)", {2}},                     // row 1: NOT (unknown OR false)
+      {"NOT NOT (OBS LIKE '%')", {0, 2}},                       // LIKE on a null is unknown too
+      {"OBS NOT LIKE 'x%' OR COD = 120", {0, 2}},
+      {"PESO > 0 OR [Nome Fantasia] = 'x'", {0, 1}},           // row 2: unknown OR unknown
+      {"NOT (PESO > 0 OR [Nome Fantasia] = 'z')", {}},
+      {"NOT (PESO > 0 AND [Nome Fantasia] = 'z')", {0, 1}},     // row 2: NOT (unknown AND unknown)
+      {"(OBS IS NULL OR OBS <> 'x') AND NOT (PESO < 0)", {0, 1}},
+      {"OBS IS NULL AND COD = 7 OR PESO IS NULL", {1, 2}},
+      {"NOT (OBS IS NOT NULL) AND PESO = 20", {1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(matching(c.filter), c.rows) << c.filter;
+}
+
 TEST(FilterExpression, InvalidExpressionsRaiseClearErrors) {
   const struct {
     const char* filter;
