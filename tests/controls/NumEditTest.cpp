@@ -236,6 +236,8 @@ TEST(NumEditRange, Bounds) {
   } cases[] = {
       {1, 10, 11, false}, {1, 10, 0, false}, {1, 10, 10, true}, {1, 10, 1, true},
       {0, 10, -1, false}, {0, 10, 0, true},  {0, 0, -1e9, true}, {-5, 0, 1, false},
+      // Equal bounds other than 0 are a range of one value, not "no range".
+      {5, 5, 5, true},    {5, 5, 0, false},  {5, 5, 4.99, false}, {5, 5, 6, false}, {-5, -5, -5, true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(controls::numEditInRange(c.value, c.min, c.max), c.passes) << c.min << ".." << c.max << ": " << c.value;
