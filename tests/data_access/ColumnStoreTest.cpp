@@ -1,0 +1,112 @@
+// Nulls of whole-number columns: a null is a bit beside a stored 0, so a bit
+// on the wrong row turns a 0 into a null or a null into a 0. Rows cross the
+// 64-row words and the 4096-row chunks of the null bitmap, and the chunk
+// widens from one byte to eight with nulls on both sides.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "data_access/ClientDataSet.h"
+#include "data_access/ColumnStore.h"
+#include "data_access/Connection.h"
+#include "data_access/Provider.h"
+#include "FakeDriver.h"
+
+using namespace data;
+using namespace data::testing;
+using platform::Value;
+
+namespace {
+
+constexpr int kRows = 9000;
+
+bool nullAt(int row) {
+  static const std::set<int> edges = {0, 1, 63, 64, 65, 127, 128, 4095, 4096, 4097, 4999, 5000, 5001, 8191, 8192, 8999};
+  return edges.count(row) > 0 || row % 97 == 13;
+}
+
+// Every fifth row holds 0; from row 5000 on the values need eight bytes.
+Value valueAt(int row) {
+  if (nullAt(row)) return Value();
+  if (row % 5 == 0) return Value(0);
+  return Value(row < 5000 ? std::int64_t{row % 100 - 50} : std::int64_t{row} << 33);
+}
+
+TEST(ColumnStore, IntegerNullsStayOnTheirRowsThroughLoadAndEdits) {
+  auto db = std::make_shared<FakeDatabase>();
+  const QString sql = "select codigo, peso from pesagem";
+  FakeResult result{{numberColumn("CODIGO", 18), numberColumn("PESO", 12, 3)}, {}};
+  for (int r = 0; r < kRows; ++r) result.rows.push_back({valueAt(r), r % 3 ? Value(1.5) : Value()});
+  db->add(sql, result);
+  Connection connection;
+  connection.setDriverFactory([db](const ConnectionParams&) { return std::make_unique<FakeDriver>(db); });
+  connection.open();
+  Query query;
+  query.setConnection(&connection);
+  query.setSqlText(sql);
+  Provider provider;
+  provider.setDataSet(&query);
+  ClientDataSet cds;
+  cds.setProvider(&provider);
+  cds.setPacketRecords(1000);  // packets end inside bitmap words and chunks
+  cds.open();
+  while (cds.getNextPacket()) {
+  }
+  ASSERT_EQ(cds.recordCount(), kRows);
+  ASSERT_EQ(storageKindFor(cds.fieldByName("CODIGO").dataType()), StorageKind::Integer);
+
+  std::vector<Value> expected;
+  for (int r = 0; r < kRows; ++r) expected.push_back(valueAt(r));
+  auto check = [&](const char* when) {
+    int r = 0;
+    for (cds.first(); !cds.eof(); cds.next(), ++r) {
+      const Value got = cds.fieldValue(0);
+      ASSERT_EQ(got.isNull(), expected[r].isNull()) << when << ", row " << r;
+      if (!got.isNull()) ASSERT_EQ(got.toInt(), expected[r].toInt()) << when << ", row " << r;
+      ASSERT_EQ(cds.fieldValue(1).isNull(), r % 3 == 0) << when << ", row " << r;
+    }
+  };
+  check("loaded");
+
+  // Local edits: nulls become values and values nulls, at chunk edges.
+  const struct {
+    int row;
+    Value value;
+  } edits[] = {{64, Value(7)}, {4096, Value(std::int64_t{1} << 40)}, {4100, Value()}, {63, Value(0)}, {4097, Value()}, {8192, Value(-1)}};
+  for (const auto& e : edits) {
+    cds.first();
+    for (int r = 0; r < e.row; ++r) cds.next();
+    cds.edit();
+    cds.fieldByName("CODIGO").setValue(e.value);
+    cds.post();
+    expected[e.row] = e.value;
+  }
+  check("edited");
+}
+
+// Cutting a column back (a load that failed part way keeps whole rows only)
+// must drop the null bits of the rows cut off, so rows appended later in
+// their place are not null.
+TEST(ColumnStore, TruncatedNullsDoNotReturnOnNewRows) {
+  RowArena slabs;
+  for (RowArena* arena : {static_cast<RowArena*>(nullptr), &slabs}) {
+    ColumnStore store(FieldType::Integer, arena);
+    for (int r = 0; r < kRows; ++r) store.appendValue(valueAt(r));
+    for (std::size_t keep : {std::size_t{8192}, std::size_t{4097}, std::size_t{64}}) {
+      store.truncate(keep);
+      ASSERT_EQ(store.size(), keep);
+      // New rows arrive as the driver's cells, as a load appends them.
+      CellView zero;
+      zero.kind = platform::ValueKind::Integer;
+      for (std::size_t r = keep; r < kRows; ++r) store.append(zero);
+      for (std::size_t r = 0; r < kRows; ++r) {
+        const bool null = r < keep && nullAt(static_cast<int>(r));
+        ASSERT_EQ(store.isNull(r), null) << "kept " << keep << ", row " << r;
+        ASSERT_EQ(store.value(r).isNull(), null) << "kept " << keep << ", row " << r;
+        if (r >= keep) ASSERT_EQ(store.value(r).toInt(), 0);
+      }
+    }
+  }
+}
+
+}  // namespace
