@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QComboBox>
 #include <QImage>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -170,8 +172,22 @@ TEST(PrintDialog, PrintsWhereAndWhatTheUserChose) {
   ui.answerNextModal([&](QDialog& d) {
     auto& dialog = dynamic_cast<PrintDialog&>(d);
     PrintChoice c = dialog.choice();
-    EXPECT_EQ(c.destination, PrintDestination::PdfFile);  // no printer on this machine
-    EXPECT_EQ(c.fileName, fx.report.pdfFileName());
+    // The machine may have printers or none: without one the dialog offers
+    // the report's PDF file, with one the default printer (or the first).
+    const auto* printers = dialog.findChild<QComboBox*>();
+    if (!printers) {
+      ADD_FAILURE() << "the dialog lists no printers";
+      return QDialog::Rejected;
+    }
+    if (printers->count() == 0) {
+      EXPECT_EQ(c.destination, PrintDestination::PdfFile);
+      EXPECT_EQ(c.fileName, fx.report.pdfFileName());
+    } else {
+      EXPECT_EQ(c.destination, PrintDestination::Printer);
+      const QString preferred = QPrinterInfo::defaultPrinterName();
+      EXPECT_EQ(c.printerName, printers->findText(preferred) >= 0 ? preferred : printers->itemText(0));
+    }
+    c.destination = PrintDestination::PdfFile;
     c.fileName = chosen;
     c.range = {2, 3};
     dialog.setChoice(c);
