@@ -11,11 +11,11 @@ Band::~Band() = default;
 
 double Band::printHeightMm() const {
   if (mode_ == HeightMode::Static) return height_;
-  double bottom = 0;
+  double bottom = height_;
   for (const auto& c : components_) {
-    if (!c->visible()) continue;
+    if (!c->visible() || c->kind() == ComponentKind::SubReport) continue;
     const RectMm& b = c->bounds();
-    bottom = std::max(bottom, c->kind() == ComponentKind::SubReport ? b.top : b.top + b.height);
+    bottom = std::max(bottom, b.top + b.height);
   }
   return bottom;
 }

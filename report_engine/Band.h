@@ -17,9 +17,11 @@ class Report;
 
 enum class BandKind { PageHeader, Title, ColumnHeader, GroupHeader, Detail, GroupFooter, ColumnFooter, Summary, PageFooter };
 
-// Static: the band is as high as its definition says. Dynamic: it is as high
-// as the lowest visible component it holds (a section sub-report counts
-// only down to its top, as its pages print elsewhere).
+// Static: the band is as high as its definition says. Dynamic: the band
+// grows with its content: as high as its definition says, or down to the
+// bottom of its lowest visible component when that lies lower. A section
+// sub-report takes no room in its band (its pages print elsewhere), so a
+// band whose last component is a section keeps its design height.
 enum class HeightMode { Static, Dynamic };
 
 class Band {

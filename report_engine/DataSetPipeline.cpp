@@ -2,6 +2,7 @@
 
 #include "data_access/ClientDataSet.h"
 #include "data_access/DataSet.h"
+#include "data_access/Field.h"
 
 namespace report {
 
@@ -54,6 +55,17 @@ int DataSetPipeline::fieldIndex(const QString& name) const {
   if (!ds || !ds->active()) return -1;
   data::Field* f = ds->findField(name);
   return f ? f->index() : -1;
+}
+
+int DataSetPipeline::fieldCount() const {
+  auto* ds = dataSet();
+  return ds && ds->active() ? ds->fieldCount() : 0;
+}
+
+QString DataSetPipeline::fieldName(int index) const {
+  auto* ds = dataSet();
+  if (!ds || !ds->active() || index < 0 || index >= ds->fieldCount()) return {};
+  return ds->field(index).fieldName();
 }
 
 platform::Value DataSetPipeline::value(int index) const {

@@ -29,6 +29,8 @@ class DataSetPipeline : public Pipeline {
   bool eof() const override;
   int recordCount() const override;
   int fieldIndex(const QString& name) const override;
+  int fieldCount() const override;
+  QString fieldName(int index) const override;
   using Pipeline::value;
   platform::Value value(int index) const override;
   std::uint64_t structureVersion() const override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Errors.h"
+#include "report_engine/MemoryPipeline.h"
 #include "report_engine/Pipeline.h"
 #include "report_engine/TextFormat.h"
 
@@ -60,9 +61,11 @@ struct Generator::Run {
   // Where to resume: the pipeline's position when the generator paused.
   bool marked = false;
   Pipeline::Mark mark = 0;
-  // For a section: the parent's band that started it and records consumed.
-  Band* trigger = nullptr;
-  int consumed = 0;
+  // For a section: its rows, taken when it started, which its report reads
+  // in place of its own pipeline while this generator works on it.
+  std::unique_ptr<MemoryPipeline> rows;
+  Pipeline* ownPipeline = nullptr;
+  bool rowsAttached = false;
 };
 
 class Generator::Context : public RenderContext {
@@ -87,13 +90,31 @@ Generator::Generator(Report& report, FontSet& fonts)
       renderer_(fonts),
       printTime_(report.fixedPrintTime() ? *report.fixedPrintTime() : platform::DateTime::now()) {
   report_.nextGenerationSerial();
-  serial_ = report_.generationSerial();
   runs_.push_back(makeRun(report_, false));
 }
 
-Generator::~Generator() {
-  for (auto& r : runs_)
+Generator::~Generator() { stop(); }
+
+// Gives back what the runs hold: marks of the pipelines, and the sections'
+// own pipelines to their reports.
+void Generator::stop() {
+  for (auto& r : runs_) {
     if (r->marked && r->pipeline) r->pipeline->release(r->mark);
+    r->marked = false;
+    detachRows(*r);
+  }
+}
+
+void Generator::attachRows(Run& r) {
+  if (!r.rows || r.rowsAttached || r.finished) return;
+  r.report->setPipeline(r.rows.get());
+  r.rowsAttached = true;
+}
+
+void Generator::detachRows(Run& r) {
+  if (!r.rowsAttached) return;
+  r.report->setPipeline(r.ownPipeline);
+  r.rowsAttached = false;
 }
 
 std::unique_ptr<Generator::Run> Generator::makeRun(Report& report, bool section) {
@@ -144,8 +165,7 @@ bool Generator::next(Page& page) {
     pause();
   } catch (...) {
     // A failed generation ends; the pages made so far stay valid.
-    for (auto& r : runs_)
-      if (r->marked && r->pipeline) r->pipeline->release(r->mark);
+    stop();
     runs_.clear();
     ready_.clear();
     throw;
@@ -158,13 +178,16 @@ bool Generator::next(Page& page) {
 }
 
 // Remembers where each pipeline stands so that the next call can return
-// there, whatever happens to the pipelines in between.
+// there, whatever happens to the pipelines in between (another generation
+// of the same report included), and hands the sections' pipelines back.
 void Generator::pause() {
   for (auto& r : runs_) {
-    if (!r->started || r->finished || !r->pipeline) continue;
-    if (r->marked) r->pipeline->release(r->mark);
-    r->mark = r->pipeline->mark();
-    r->marked = true;
+    if (r->started && !r->finished && r->pipeline) {
+      if (r->marked) r->pipeline->release(r->mark);
+      r->mark = r->pipeline->mark();
+      r->marked = true;
+    }
+    detachRows(*r);
   }
   paused_ = true;
 }
@@ -172,26 +195,10 @@ void Generator::pause() {
 void Generator::resume() {
   if (!paused_) return;
   paused_ = false;
-  // Another generation of the report ran meanwhile: a section's data was
-  // loaded for another group by the band event that starts the section, so
-  // that event runs again with the parent back on its record, and the
-  // section skips the records it had already printed.
-  bool reload = report_.generationSerial() != serial_;
   for (auto& r : runs_) {
-    if (!r->pipeline) continue;
-    if (reload && r->section) {
-      r->marked = false;
-      if (r->trigger && r->trigger->beforePrint) r->trigger->beforePrint(*r->trigger);
-      r->pipeline->first();
-      for (int i = 0; i < r->consumed && !r->pipeline->eof(); ++i) r->pipeline->next();
-    } else if (r->marked) {
-      r->pipeline->restore(r->mark);
-    }
+    attachRows(*r);
+    if (r->marked && r->pipeline) r->pipeline->restore(r->mark);
   }
-  // Working moves the pipelines: other generators paused on this report
-  // will know by the serial.
-  report_.nextGenerationSerial();
-  serial_ = report_.generationSerial();
 }
 
 void Generator::step(Run& r) {
@@ -203,7 +210,6 @@ void Generator::step(Run& r) {
     return;
   } else {
     r.pipeline->next();
-    if (r.section) ++r.consumed;
     if (r.pipeline->eof()) {
       finishRun(r);
       return;
@@ -246,6 +252,7 @@ void Generator::finishRun(Run& r) {
   }
   if (r.pageOpen) closePage(r);
   r.finished = true;
+  detachRows(r);
 }
 
 platform::Value Generator::groupKey(Run& r, int g) {
@@ -434,19 +441,34 @@ void Generator::endGroup(Run& r, int g) {
   if (!footer.visible()) return;
   for (const auto& c : footer.components())
     if (c->kind() == ComponentKind::SubReport && c->visible())
-      if (startSection(r, static_cast<SubReport&>(*c), footer)) return;
+      if (startSection(r, static_cast<SubReport&>(*c))) return;
 }
 
-bool Generator::startSection(Run& parent, SubReport& sub, Band& band) {
+// The section's rows are taken now, while its band event has just loaded
+// them: they are few, and the section then reads them wherever the data
+// goes meanwhile, without asking for them again.
+bool Generator::startSection(Run& parent, SubReport& sub) {
   Report& child = sub.child();
   Pipeline* p = child.pipeline();
   if (!p) return false;
   p->first();
   if (p->eof()) return false;
+  QStringList names;
+  for (int i = 0; i < p->fieldCount(); ++i) names << p->fieldName(i);
+  auto rows = std::make_unique<MemoryPipeline>(names);
+  rows->setName(p->name());
+  std::vector<platform::Value> row(names.size());
+  for (; !p->eof(); p->next()) {
+    for (int i = 0; i < names.size(); ++i) row[i] = p->value(i);
+    rows->addRow(row);
+  }
   if (parent.pageOpen) closePage(parent);
   auto run = makeRun(child, true);
   run->sectionIndex = ++sections_;
-  run->trigger = &band;
+  run->ownPipeline = p;
+  run->rows = std::move(rows);
+  run->pipeline = run->rows.get();
+  attachRows(*run);
   runs_.push_back(std::move(run));
   return true;
 }

@@ -8,7 +8,9 @@
 // group header never stands alone at the bottom of a page and prints again
 // at the top of each page the group continues on. Section sub-reports print
 // after their band on pages of their own, numbered from 1; an empty one is
-// skipped. A report without data gives one blank page.
+// skipped. A section's rows are taken from its pipeline when it starts, so
+// the band event that loads them runs once per section. A report without
+// data gives one blank page.
 //
 // Between calls the generator keeps the positions of the pipelines it reads
 // and returns to them, so other code (another generation of the same report
@@ -50,7 +52,7 @@ class Generator {
   void startGroup(Run& r, int g, const std::vector<platform::Value>& keys);
   void endGroups(Run& r);
   void endGroup(Run& r, int g);
-  bool startSection(Run& parent, SubReport& sub, Band& band);
+  bool startSection(Run& parent, SubReport& sub);
   void placeDetail(Run& r);
   void placeBand(Run& r, Band& band);
   void openPage(Run& r);
@@ -65,6 +67,9 @@ class Generator {
   void accumulate(Run& r);
   void pause();
   void resume();
+  void stop();
+  void attachRows(Run& r);
+  void detachRows(Run& r);
 
   Report& report_;
   FontSet& fonts_;
@@ -74,7 +79,6 @@ class Generator {
   std::deque<Page> ready_;
   int produced_ = 0;
   int sections_ = 0;
-  int serial_ = 0;
   bool paused_ = false;
 };
 

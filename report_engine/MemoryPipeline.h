@@ -25,6 +25,8 @@ class MemoryPipeline : public Pipeline {
   bool eof() const override { return eof_; }
   int recordCount() const override { return rows_; }
   int fieldIndex(const QString& name) const override;
+  int fieldCount() const override { return static_cast<int>(names_.size()); }
+  QString fieldName(int index) const override { return names_.value(index); }
   using Pipeline::value;
   platform::Value value(int index) const override;
   std::uint64_t structureVersion() const override { return version_; }

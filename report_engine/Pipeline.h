@@ -30,6 +30,9 @@ class Pipeline {
   // Index of a field (names compare without regard to case); -1 when there
   // is none. The index stays valid until structureVersion() changes.
   virtual int fieldIndex(const QString& name) const = 0;
+  // The fields, by index from 0 (none while there is no data structure).
+  virtual int fieldCount() const = 0;
+  virtual QString fieldName(int index) const = 0;
   virtual platform::Value value(int index) const = 0;
   // Value by name; throws platform::Error "Field 'NAME' not found".
   platform::Value value(const QString& name) const;

@@ -128,7 +128,7 @@ def main():
         text(y, 278.607, 1.058, 4.233, 9, True, "Kg", "r")
         text(y, 207.169, 1.588, 21.696, 9, True, "Total Produto:", "r")
         text(y, 260.88, 1.588, 17.198, 9, True, money(total), "r")
-        return y + 5.821
+        return y + 15.61
 
     def boxes_of(order):
         n = 1 + (order * 7) % 9
@@ -207,7 +207,7 @@ def main():
         while j < n and rows[j][0] == row[0]:
             j += 1
         size = j - i
-        whole = 11.906 + size * 4.763 + 5.821
+        whole = 11.906 + size * 4.763 + 15.61
         if y is None:
             y = new_page(row)
         elif (whole <= capacity and y + whole > body_bottom) or y + 11.906 + 4.763 > body_bottom:
@@ -222,7 +222,7 @@ def main():
                 y = group_header(y, row, False)
             total += rows[k][11]
             y = detail(y, rows[k])
-        if y + 5.821 > body_bottom:
+        if y + 15.61 > body_bottom:
             end_page()
             y = new_page(row)
             y = group_header(y, row, False)

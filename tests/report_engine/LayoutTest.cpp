@@ -278,3 +278,28 @@ TEST(Layout, ValuesPrintInTheModuleFormats) {
   fx.addGroup("A", 1);
   EXPECT_TRUE(findText(fx.run()[0], "05/03/2024 14:30:00"));
 }
+
+TEST(Layout, DynamicBandGrowsWithItsContentButNotWithItsSection) {
+  const struct {
+    const char* what;
+    std::function<void(Band&)> change;
+    Micro height;
+  } cases[] = {
+      {"content within the design height", [](Band&) {}, 10000},
+      {"a label below it", [](Band& b) { b.addLabel("low", "x", {100, 12, 10, 3}, FontSpec()); }, 15000},
+      {"a hidden label below it",
+       [](Band& b) { b.addLabel("low", "x", {100, 12, 10, 3}, FontSpec()).setVisible(false); }, 10000},
+      {"the section reaching below it", [](Band& b) { b.findComponent("boxes")->setBounds({0, 8, 277, 20}); }, 10000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReportFixture fx;
+    Band& footer = fx.group->footer();
+    footer.setHeightMode(HeightMode::Dynamic);
+    c.change(footer);
+    fx.addRows({{"A", "A1"}, {"B", "B1"}});
+    auto pages = fx.run();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(headerOf(pages, "B").second - findText(pages[0], "Total")->y, c.height);
+  }
+}
