@@ -16,6 +16,7 @@
 #include "report_engine/Archive.h"
 #include "report_engine/PrintDialog.h"
 #include "tests/report_engine/ReportFixture.h"
+#include "tests/support/PdfStructure.h"
 #include "tests/support/RecordingUi.h"
 
 using namespace report;
@@ -84,6 +85,7 @@ TEST(PdfOutput, TextReadsBackWithItsAccentsAndPositions) {
   PortugueseReport fx;
   QString path = dir.filePath("r.pdf");
   fx.report.printToPdf(path);
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(path));
   QString text = pdfText(path);
   EXPECT_TRUE(text.contains(QRegularExpression(R"(HDR\s+Rastreabilidade da Produção)"))) << qPrintable(text);
   EXPECT_TRUE(text.contains(QRegularExpression(R"(Produto\s+Açougue)")));
@@ -99,6 +101,7 @@ TEST(PdfOutput, FontsAreEmbeddedUnicodeSubsetsAndTheLogoIsStoredOnce) {
   PortugueseReport fx;
   QString path = dir.filePath("r.pdf");
   fx.report.printToPdf(path);
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(path));
   // name type encoding emb sub uni, one line per font after the heading.
   QStringList fonts = run("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
   ASSERT_EQ(fonts.size(), 2) << qPrintable(fonts.join('\n'));  // regular and bold
@@ -195,6 +198,7 @@ TEST(PrintDialog, PrintsWhereAndWhatTheUserChose) {
   });
   fx.report.print();
   EXPECT_EQ(ui.modalTitles, std::vector<QString>{"Imprimir"});
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(chosen));
   EXPECT_EQ(pdfPages(chosen), 2);
   EXPECT_TRUE(pdfText(chosen).contains(QRegularExpression(R"(Pagina\s+2)")));
 
@@ -223,6 +227,7 @@ TEST(PrinterOutput, QtPrinterPathDrawsTheSamePages) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("qt.pdf"));
   fx.report.printToPrinter(printer);
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath("qt.pdf")));
   QString text = pdfText(dir.filePath("qt.pdf"));
   EXPECT_TRUE(text.contains("João Conceição")) << qPrintable(text);
   EXPECT_TRUE(text.contains(QRegularExpression(R"(Pagina\s+3)")));

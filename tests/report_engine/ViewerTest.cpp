@@ -12,6 +12,7 @@
 #include "report_engine/PrintDialog.h"
 #include "report_engine/ViewerDocument.h"
 #include "tests/report_engine/ReportFixture.h"
+#include "tests/support/PdfStructure.h"
 #include "tests/support/RecordingUi.h"
 
 using namespace report;
@@ -178,6 +179,7 @@ TEST(PageViewer, PrintGeneratesAgainAndPagingGoesOnAfterwards) {
     return QDialog::Accepted;
   });
   EXPECT_TRUE(archiveViewer.print());
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath("again.pdf")));
   QProcess info;
   info.start("pdfinfo", {dir.filePath("again.pdf")});
   info.waitForFinished();
