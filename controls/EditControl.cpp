@@ -12,32 +12,36 @@ bool movesBetweenControls(Qt::FocusReason reason) {
   return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// Characters that applyCharacter() handles itself.
+bool applies(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 32 && u != keychar::Delete) || u == keychar::CtrlC || u == keychar::Backspace || u == keychar::CtrlV ||
+         u == keychar::CtrlX;
+}
+
 }  // namespace
 
 QString typedCharacters(const QKeyEvent& event) {
   const Qt::KeyboardModifiers mods = event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-  const bool ctrl = mods & Qt::ControlModifier;
-  const bool altOrMeta = mods & (Qt::AltModifier | Qt::MetaModifier);
-  if (altOrMeta) return {};
-  switch (event.key()) {
-    case Qt::Key_Backspace:
-      return ctrl ? QString() : QString(QChar(keychar::Backspace));
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return ctrl ? QString() : QString(QChar(keychar::CarriageReturn));
-    case Qt::Key_C:
-      if (ctrl) return QString(QChar(keychar::CtrlC));
-      break;
-    case Qt::Key_V:
-      if (ctrl) return QString(QChar(keychar::CtrlV));
-      break;
-    case Qt::Key_X:
-      if (ctrl) return QString(QChar(keychar::CtrlX));
-      break;
-    default:
-      break;
+  const int key = event.key();
+  if (mods & Qt::ControlModifier) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return QString(QChar(char16_t(key - Qt::Key_A + 1)));
+    switch (key) {
+      case Qt::Key_BracketLeft: return QString(QChar(char16_t(27)));
+      case Qt::Key_Backslash: return QString(QChar(char16_t(28)));
+      case Qt::Key_BracketRight: return QString(QChar(char16_t(29)));
+      case Qt::Key_Return:
+      case Qt::Key_Enter: return QString(QChar(keychar::LineFeed));
+      case Qt::Key_Backspace: return QString(QChar(keychar::Delete));
+      default: return {};
+    }
   }
-  if (ctrl) return {};
+  switch (key) {
+    case Qt::Key_Backspace: return QString(QChar(keychar::Backspace));
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QString(QChar(keychar::CarriageReturn));
+    default: break;
+  }
   QString out;
   for (QChar c : event.text())
     if (c.unicode() >= 32 && c.unicode() != 127) out += c;
@@ -92,6 +96,14 @@ void EditControl::applyCharacter(QChar key) {
   }
 }
 
+bool EditControl::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return QWidget::event(event);
+  }
+  return QLineEdit::event(event);
+}
+
 void EditControl::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (current_) return;  // back after a change of window activation, or kept
@@ -122,6 +134,7 @@ void EditControl::keyPressEvent(QKeyEvent* event) {
   }
   event->accept();
   for (QChar c : chars) {
+    const QChar typed = c;
     keyPress(c);
     if (c.isNull()) continue;
     if (c == QChar(keychar::CarriageReturn)) {
@@ -130,7 +143,14 @@ void EditControl::keyPressEvent(QKeyEvent* event) {
       QLineEdit::keyPressEvent(event);
       return;
     }
-    applyCharacter(c);
+    if (applies(c)) {
+      applyCharacter(c);
+    } else if (c == typed) {
+      // Any other control character left as typed does what the line edit
+      // does with its key (undo, select all, delete a word).
+      QLineEdit::keyPressEvent(event);
+      return;
+    }
   }
 }
 

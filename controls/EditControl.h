@@ -5,13 +5,21 @@
 // with the key code before anything else sees a key, OnKeyPress with the
 // character a key types, and OnChange whenever the text changes.
 //
-// Keys that type something reach the key-press step as one character each:
-// printable characters as they are typed, Backspace as code 8, Enter as 13
-// and Ctrl+C, Ctrl+V, Ctrl+X as 3, 22 and 24. Derived controls refine or
-// clear the character in keyPress(); whatever is left is then applied to the
-// text (inserted over the selection, or the backspace or clipboard action).
-// Other keys (arrows, Home, End, Delete, other shortcuts) go straight to the
-// line edit after OnKeyDown.
+// Keys that type something reach the key-press step as one character each,
+// whatever modifier is held: printable characters as they are typed (with
+// Alt or Meta too), Backspace as code 8, Enter as 13, and with Ctrl the
+// control characters: Ctrl+A to Ctrl+Z as 1 to 26 (so Ctrl+C, Ctrl+V and
+// Ctrl+X are 3, 22 and 24), Ctrl+[ \ ] as 27 to 29, Ctrl+Enter as 10 and
+// Ctrl+Backspace as 127. Derived controls refine or clear the character in
+// keyPress(); whatever is left is then applied to the text (inserted over
+// the selection, or the backspace or clipboard action; any other control
+// character does what the line edit does with its key, such as undo).
+// Other keys (arrows, Home, End, Delete, Ctrl+digit) go straight to the line
+// edit after OnKeyDown.
+//
+// Keys held with Ctrl, Alt or Meta are the window's shortcuts first: the
+// edit claims none of them, so a window's menu shortcut (say Ctrl+Z) works
+// while the focus is in the edit.
 #include <QLineEdit>
 #include <functional>
 
@@ -28,9 +36,12 @@ using KeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
 namespace keychar {
 constexpr char16_t CtrlC = 3;
 constexpr char16_t Backspace = 8;
+constexpr char16_t LineFeed = 10;
 constexpr char16_t CarriageReturn = 13;
 constexpr char16_t CtrlV = 22;
 constexpr char16_t CtrlX = 24;
+constexpr char16_t CtrlZ = 26;
+constexpr char16_t Delete = 127;
 }  // namespace keychar
 
 class EditControl : public QLineEdit {
@@ -59,6 +70,7 @@ class EditControl : public QLineEdit {
   // Applies a character that survived the key-press step to the text.
   void applyCharacter(QChar key);
 
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -87,9 +87,24 @@ TEST_F(KlDBEditTest, NumberFilterSwallowsSilently) {
   edit.selectAll();
   QTest::keyClicks(&edit, "12.5,3-a 4");
   QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+  // Alt and Ctrl characters are filtered too: no letter, no undo.
+  QTest::keyClick(&edit, Qt::Key_A, Qt::AltModifier);
+  QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(edit.text(), "12,534");
   QTest::keyClick(&edit, Qt::Key_Backspace);
   EXPECT_EQ(edit.text(), "12,53");
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(KlDBEditTest, WithoutNumberCtrlKeysKeepTheirEditing) {
+  edit.SetDataField("CPF");
+  w.enter();
+  QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(edit.selectedText(), edit.text());
+  QTest::keyClicks(&edit, "12");
+  EXPECT_EQ(edit.text(), "12");
+  QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit.text(), "111.444.777-35");  // the typing is undone
   EXPECT_EQ(ui.beeps, 0);
 }
 

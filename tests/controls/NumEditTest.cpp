@@ -68,6 +68,14 @@ TEST_F(NumEditTest, KeyPressSteps) {
       // copying never costs a fraction digit
       {"1,23", 3, 0, Qt::Key_C, Qt::ControlModifier, 2, "1,23", 3, false},
       {"1,23", 4, 0, Qt::Key_C, Qt::ControlModifier, 2, "1,23", 4, false},
+      // characters typed with Alt, Meta or Ctrl go through the filter too
+      {"12", 1, 0, Qt::Key_A, Qt::AltModifier, 2, "12", 1, true},
+      {"12", 1, 0, Qt::Key_A, Qt::MetaModifier, 2, "12", 1, true},
+      {"12", 1, 0, Qt::Key_5, Qt::AltModifier, 2, "152", 2, false},
+      {"12", 1, 0, Qt::Key_A, Qt::ControlModifier, 2, "12", 1, true},   // character 1, no select-all
+      {"12", 1, 0, Qt::Key_Z, Qt::ControlModifier, 2, "12", 1, true},   // character 26, no undo
+      {"12", 2, 0, Qt::Key_Backspace, Qt::ControlModifier, 2, "12", 2, true},
+      {"12", 2, 0, Qt::Key_Return, Qt::ControlModifier, 2, "12", 2, true},
   };
   w.enter();
   for (const KeyCase& c : cases) {
@@ -75,7 +83,8 @@ TEST_F(NumEditTest, KeyPressSteps) {
                                     << " key " << QKeySequence(c.key | c.mods).toString().toStdString()
                                     << " decimals " << c.decimals);
     edit.SetDecimals(c.decimals);
-    edit.setText(c.text);
+    edit.setText("");
+    edit.insert(c.text);  // typed, so that there is something to undo
     edit.setSelection(c.caret, c.selection);
     if (c.selection == 0) edit.setCursorPosition(c.caret);
     const int beepsBefore = ui.beeps;
