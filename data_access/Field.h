@@ -1,5 +1,6 @@
 #pragma once
 // A column of a data set, read at the data set's current record.
+#include <QFlags>
 #include <QString>
 
 #include "data_access/DataTypes.h"
@@ -8,6 +9,13 @@
 namespace data {
 
 class DataSet;
+
+// How a field takes part in the statements that a provider generates when
+// it saves changes: in the updated columns, in the WHERE clause that finds
+// the row, in the row's key, or kept from the client.
+enum class ProviderFlag : std::uint8_t { InUpdate = 1, InWhere = 2, InKey = 4, Hidden = 8 };
+Q_DECLARE_FLAGS(ProviderFlags, ProviderFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ProviderFlags)
 
 class Field {
  public:
@@ -32,12 +40,21 @@ class Field {
   // state accepts it; anything else throws DatabaseError.
   void setValue(const platform::Value& v);
 
+  // Saving settings; a new field is in the update and in the WHERE clause,
+  // and not required.
+  ProviderFlags providerFlags() const { return providerFlags_; }
+  void setProviderFlags(ProviderFlags flags) { providerFlags_ = flags; }
+  bool required() const { return required_; }
+  void setRequired(bool on) { required_ = on; }
+
  private:
   DataSet& owner_;
   int index_;
   QString name_;
   FieldType type_;
   int size_;
+  ProviderFlags providerFlags_{ProviderFlag::InUpdate, ProviderFlag::InWhere};
+  bool required_ = false;
 };
 
 }  // namespace data

@@ -1,0 +1,32 @@
+#include "forms/DataGrid.h"
+
+#include <QHeaderView>
+
+namespace forms {
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  verticalHeader()->setDefaultSectionSize(18);
+}
+
+int DataGrid::SelectedIndex() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.column() : selectedColumn_;
+}
+
+void DataGrid::SetSelectedIndex(int index) {
+  selectedColumn_ = index;
+  if (!model() || model()->rowCount() == 0 || index < 0 || index >= model()->columnCount()) return;
+  const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+  setCurrentIndex(model()->index(row, index));
+}
+
+int DataGrid::FieldCount() const { return model() ? model()->columnCount() : 0; }
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (current.isValid()) selectedColumn_ = current.column();
+}
+
+}  // namespace forms

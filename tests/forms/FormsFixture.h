@@ -1,0 +1,63 @@
+#pragma once
+// Helpers of the window tests: showing a window and waiting until it has
+// the keyboard, a small item model for grids, and a data set that only has
+// fields (for the provider flags).
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "data_access/DataSet.h"
+
+namespace forms_test {
+
+// Shows a window and gives it the keyboard; false when it never became the
+// active window.
+inline bool showActive(QWidget& window) {
+  window.show();
+  QApplication::setActiveWindow(&window);
+  return QTest::qWaitForWindowActive(&window);
+}
+
+// `rows` rows of `columns` cells holding "r,c".
+class SmallModel : public QAbstractTableModel {
+ public:
+  SmallModel(int rows, int columns) : rows_(rows), columns_(columns) {}
+  int rowCount(const QModelIndex& = {}) const override { return rows_; }
+  int columnCount(const QModelIndex& = {}) const override { return columns_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    return QStringLiteral("%1,%2").arg(index.row()).arg(index.column());
+  }
+
+ private:
+  int rows_, columns_;
+};
+
+// An open data set with the given fields and no rows.
+class FieldsOnly : public data::DataSet {
+ public:
+  explicit FieldsOnly(const QStringList& names) {
+    std::vector<std::unique_ptr<data::Field>> fields;
+    for (const QString& n : names)
+      fields.push_back(std::make_unique<data::Field>(*this, static_cast<int>(fields.size()), n,
+                                                     data::FieldType::String, 10));
+    setFields(std::move(fields));
+  }
+  void open() override {}
+  void close() override {}
+  data::DataSetState state() const override { return data::DataSetState::Browse; }
+  void first() override {}
+  void next() override {}
+  void prior() override {}
+  void last() override {}
+  bool eof() const override { return true; }
+  bool bof() const override { return true; }
+  bool isEmpty() const override { return true; }
+  int recordCount() const override { return 0; }
+  int recNo() const override { return 0; }
+  platform::Value fieldValue(int) const override { return {}; }
+};
+
+}  // namespace forms_test
