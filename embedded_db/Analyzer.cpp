@@ -1,6 +1,9 @@
 #include "embedded_db/Analyzer.h"
 
 #include <QHash>
+#include <QSet>
+#include <functional>
+#include <set>
 #include <algorithm>
 
 #include "embedded_db/Error.h"
@@ -24,17 +27,17 @@ const QHash<QString, FunctionInfo>& functionTable() {
       {"DECODE", {Function::Decode, 3, -1, false}},
       {"TRUNC", {Function::Trunc, 1, 2, false}},
       {"ROUND", {Function::Round, 1, 2, false}},
-      {"TO_CHAR", {Function::ToChar, 1, 2, false}},
-      {"TO_DATE", {Function::ToDate, 1, 2, false}},
+      {"TO_CHAR", {Function::ToChar, 1, 3, false}},
+      {"TO_DATE", {Function::ToDate, 1, 3, false}},
       {"TO_NUMBER", {Function::ToNumber, 1, 1, false}},
       {"SUBSTR", {Function::Substr, 2, 3, false}},
-      {"TRIM", {Function::Trim, 1, 1, false}},
+      {"TRIM", {Function::Trim, 1, 2, false}},
       {"LTRIM", {Function::LTrim, 1, 2, false}},
       {"RTRIM", {Function::RTrim, 1, 2, false}},
       {"UPPER", {Function::Upper, 1, 1, false}},
       {"LOWER", {Function::Lower, 1, 1, false}},
       {"LENGTH", {Function::Length, 1, 1, false}},
-      {"INSTR", {Function::Instr, 2, 2, false}},
+      {"INSTR", {Function::Instr, 2, 4, false}},
       {"REPLACE", {Function::Replace, 2, 3, false}},
       {"LPAD", {Function::LPad, 2, 3, false}},
       {"RPAD", {Function::RPad, 2, 3, false}},
@@ -51,6 +54,24 @@ const QHash<QString, FunctionInfo>& functionTable() {
       {"AVG", {Function::Avg, 1, 1, true}},
       {"MIN", {Function::Min, 1, 1, true}},
       {"MAX", {Function::Max, 1, 1, true}},
+      {"TRANSLATE", {Function::Translate, 3, 3, false}},
+      {"INITCAP", {Function::Initcap, 1, 1, false}},
+      {"CHR", {Function::Chr, 1, 1, false}},
+      {"ASCII", {Function::Ascii, 1, 1, false}},
+      {"ADD_MONTHS", {Function::AddMonths, 2, 2, false}},
+      {"MONTHS_BETWEEN", {Function::MonthsBetween, 2, 2, false}},
+      {"LAST_DAY", {Function::LastDay, 1, 1, false}},
+      {"NEXT_DAY", {Function::NextDay, 2, 2, false}},
+      {"EXTRACT", {Function::Extract, 1, 1, false}},
+      {"ROW_NUMBER", {Function::RowNumber, 0, 0, false}},
+      {"RANK", {Function::Rank, 0, 0, false}},
+      {"DENSE_RANK", {Function::DenseRank, 0, 0, false}},
+      {"LAG", {Function::Lag, 1, 3, false}},
+      {"LEAD", {Function::Lead, 1, 3, false}},
+      {"FIRST_VALUE", {Function::FirstValue, 1, 1, false}},
+      {"LAST_VALUE", {Function::LastValue, 1, 1, false}},
+      {"NTILE", {Function::Ntile, 1, 1, false}},
+      {"LISTAGG", {Function::Listagg, 1, 2, true}},
       {"KALMO.PKG_KALMO.GET_EMPRESA", {Function::GetEmpresa, 0, 0, false}},
       {"KALMO.PERMISSAO_EMPRESA", {Function::PermissaoEmpresa, 1, 1, false}},
   };
@@ -63,11 +84,49 @@ QString displayName(const QStringList& parts) {
   return quoted.join('.');
 }
 
+// A column that JOIN ... USING merges: the unqualified name reads the left
+// item's column (the right one's for a right join, either for a full join).
+struct MergedColumn {
+  QString name;
+  const FromItem* left;
+  int leftIndex;
+  const FromItem* right;
+  int rightIndex;
+  JoinKind join;
+};
+
 struct Scope {
   SelectCore* core = nullptr;
   std::vector<FromItem*> items;  // visible FROM items
+  std::vector<MergedColumn> merged;
   const Scope* parent = nullptr;
 };
+
+// Oracle functions that the embedded database does not carry: named in an
+// ORA-03001 error rather than called unknown.
+bool knownUnsupportedFunction(const QString& name) {
+  static const QSet<QString> names = {
+      "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "REGEXP_COUNT", "TO_TIMESTAMP",
+      "TO_TIMESTAMP_TZ", "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "SOUNDEX", "DUMP",
+      "VSIZE", "SYS_CONTEXT", "USERENV", "SYS_GUID", "RAWTOHEX", "HEXTORAW", "XMLAGG", "XMLELEMENT", "JSON_VALUE",
+      "JSON_QUERY", "JSON_OBJECT", "JSON_ARRAYAGG", "WM_CONCAT", "COLLECT", "STDDEV", "VARIANCE", "MEDIAN",
+      "PERCENTILE_CONT", "PERCENTILE_DISC", "CUME_DIST", "PERCENT_RANK", "RATIO_TO_REPORT", "NTH_VALUE", "LNNVL",
+      "NANVL", "BITAND", "WIDTH_BUCKET", "NLS_UPPER", "NLS_LOWER", "NLS_INITCAP", "NLSSORT", "CONVERT", "ASCIISTR",
+      "UNISTR", "SUBSTRB", "LENGTHB", "INSTRB", "NEW_TIME", "FROM_TZ", "SESSIONTIMEZONE", "DBTIMEZONE", "CORR",
+      "COVAR_POP", "COVAR_SAMP", "REGR_SLOPE", "GROUPING", "GROUPING_ID", "ORA_HASH", "STANDARD_HASH",
+  };
+  return names.contains(name);
+}
+
+bool isAnalyticOnly(Function f) {
+  switch (f) {
+    case Function::RowNumber: case Function::Rank: case Function::DenseRank: case Function::Lag: case Function::Lead:
+    case Function::FirstValue: case Function::LastValue: case Function::Ntile:
+      return true;
+    default:
+      return false;
+  }
+}
 
 class Analyzer {
  public:
@@ -96,6 +155,21 @@ class Analyzer {
  private:
   // ---- queries ----
   void analyzeQuery(Query& q, const Scope* outer, bool topLevel) {
+    const size_t commonsBefore = commons_.size();
+    for (CommonTable& t : q.with) {
+      t.sqlName = QString("w%1").arg(++commonCounter_);
+      defining_.push_back(t.name);
+      analyzeQuery(*t.query, nullptr, false);
+      defining_.pop_back();
+      if (!t.columns.isEmpty() && t.columns.size() != static_cast<int>(t.query->columns.size()))
+        throw Error(QString("ORA-32038: number of WITH clause column names does not match number of elements in select-list (%1)").arg(t.name));
+      commons_.push_back(&t);
+    }
+    struct Restore {
+      std::vector<const CommonTable*>& v;
+      size_t n;
+      ~Restore() { v.resize(n); }
+    } restore{commons_, commonsBefore};
     for (size_t i = 0; i < q.terms.size(); ++i) {
       QueryTerm& term = q.terms[i];
       std::vector<OutColumn> termColumns;
@@ -166,9 +240,19 @@ class Analyzer {
       }
       if (compound) throw Error("ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
       Scope scope = makeScope(*q.terms[0].core, outer);
+      FlagScope allowed(analyticAllowed_, true);
       analyzeExpr(e, &scope);
     }
   }
+
+  // Sets a flag of the analysis for a part of the tree: analytic functions
+  // stand in a select list and an ORDER BY only, (+) in a WHERE only.
+  struct FlagScope {
+    bool& flag;
+    bool saved;
+    FlagScope(bool& f, bool value) : flag(f), saved(f) { f = value; }
+    ~FlagScope() { flag = saved; }
+  };
 
   Scope makeScope(SelectCore& core, const Scope* outer) {
     Scope s;
@@ -179,13 +263,21 @@ class Analyzer {
   }
 
   std::vector<OutColumn> analyzeCore(SelectCore& core, const Scope* outer) {
+    FlagScope notHere(analyticAllowed_, false);
+    FlagScope noMarks(outerMarksAllowed_, false);
     for (auto& item : core.from) analyzeFromItem(*item, outer);
     Scope scope = makeScope(core, outer);
+    for (size_t i = 0; i < core.from.size(); ++i)
+      if (!core.from[i]->usingColumns.isEmpty()) joinUsing(core, i, scope);
     for (auto& item : core.from)
       if (item->on) analyzeCondition(*item->on, &scope);
     if (core.where) {
       extractRownum(core);
-      if (core.where) analyzeCondition(*core.where, &scope);
+      if (core.where) {
+        FlagScope marks(outerMarksAllowed_, true);
+        analyzeCondition(*core.where, &scope);
+      }
+      if (core.where && containsOuterMark(*core.where)) OuterJoins(core).rewrite();
     }
     for (ExprPtr& g : core.groupBy) analyzeExpr(*g, &scope);
     if (core.having) analyzeCondition(*core.having, &scope);
@@ -195,30 +287,47 @@ class Analyzer {
     for (SelectItem& item : core.items) {
       Expr& e = *item.expr;
       if (e.kind == ExprKind::Star) {
+        auto add = [&](ExprPtr ref, const QString& name) {
+          SelectItem si;
+          si.expr = std::move(ref);
+          si.alias = name;
+          si.hasAlias = true;
+          cols.push_back({si.alias, {}, si.expr->type});
+          expanded.push_back(std::move(si));
+        };
+        // Unqualified: the columns merged by USING first, once each.
+        if (e.parts.isEmpty()) {
+          for (const MergedColumn& m : scope.merged) {
+            auto ref = std::make_unique<Expr>(ExprKind::Column);
+            ref->parts << m.name;
+            resolveColumn(*ref, &scope);
+            add(std::move(ref), m.name);
+          }
+        }
         bool any = false;
         for (FromItem* from : scope.items) {
           if (!e.parts.isEmpty() && !matchesQualifier(*from, e.parts)) continue;
           any = true;
           for (size_t c = 0; c < from->columns.size(); ++c) {
+            if (e.parts.isEmpty() && isMerged(scope, from, static_cast<int>(c))) continue;
             auto ref = std::make_unique<Expr>(ExprKind::Column);
             ref->parts << from->columns[c].name;
             ref->source = from;
             ref->sourceColumn = static_cast<int>(c);
             ref->type = from->columns[c].type;
-            SelectItem si;
-            si.expr = std::move(ref);
-            si.alias = from->columns[c].name;
-            si.hasAlias = true;
-            cols.push_back({si.alias, {}, si.expr->type});
-            expanded.push_back(std::move(si));
+            add(std::move(ref), from->columns[c].name);
           }
         }
         if (!any) throw Error(QString("ORA-00904: %1: invalid identifier").arg(displayName(e.parts)));
         continue;
       }
-      analyzeExpr(e, &scope);
+      {
+        FlagScope allowed(analyticAllowed_, true);
+        analyzeExpr(e, &scope);
+      }
       if (e.type.kind == OraType::Boolean) throw Error("ORA-00923: a condition cannot be a result column");
       if (containsAggregate(e) && core.groupBy.empty()) core.aggregate = true;
+      if (containsNestedAggregate(e)) core.nestedAggregate = true;
       OutColumn col;
       col.name = item.hasAlias ? item.alias : defaultName(e);
       col.type = e.type;
@@ -226,23 +335,237 @@ class Analyzer {
       expanded.push_back(std::move(item));
     }
     core.items = std::move(expanded);
+    if (core.nestedAggregate) checkNestedAggregates(core);
     return cols;
   }
 
+  // An aggregate over the rows of a group (not an analytic function).
+  static bool isGroupAggregate(const Expr& e) {
+    if (e.kind != ExprKind::Call || e.over) return false;
+    auto it = functionTable().constFind(e.parts.join('.'));
+    return it != functionTable().constEnd() && it->aggregate;
+  }
+
+  // Calls f on the expressions directly below e that belong to its query
+  // block: its arguments and an analytic function's window, not subqueries.
+  template <typename F>
+  static void forEachChild(const Expr& e, F&& f) {
+    for (const ExprPtr& a : e.args) f(*a);
+    if (e.over) {
+      for (const ExprPtr& p : e.over->partitionBy) f(*p);
+      for (const OrderItem& o : e.over->orderBy) f(*o.expr);
+    }
+    if (e.withinGroup)
+      for (const OrderItem& o : e.withinGroup->orderBy) f(*o.expr);
+  }
+
   static bool containsAggregate(const Expr& e) {
-    if (e.kind == ExprKind::Call) {
-      auto it = functionTable().constFind(e.parts.join('.'));
-      if (it != functionTable().constEnd() && it->aggregate) return true;
+    if (isGroupAggregate(e)) return true;
+    bool found = false;
+    forEachChild(e, [&](const Expr& c) { found = found || containsAggregate(c); });
+    return found;
+  }
+
+  static bool containsNestedAggregate(const Expr& e) {
+    if (isGroupAggregate(e)) {
+      bool inner = false;
+      forEachChild(e, [&](const Expr& c) { inner = inner || containsAggregate(c); });
+      if (inner) return true;
     }
-    if (e.kind == ExprKind::Subquery || e.kind == ExprKind::Exists || e.kind == ExprKind::InQuery) {
-      for (const ExprPtr& a : e.args)
-        if (containsAggregate(*a)) return true;
-      return false;
-    }
-    for (const ExprPtr& a : e.args)
-      if (containsAggregate(*a)) return true;
+    bool found = false;
+    forEachChild(e, [&](const Expr& c) { found = found || containsNestedAggregate(c); });
+    return found;
+  }
+
+  // max(count(*)): aggregates of the groups' aggregates give one row. Every
+  // column of the select list stands inside an aggregate, and one inside a
+  // single aggregate is a GROUP BY expression.
+  static void checkNestedAggregates(const SelectCore& core) {
+    if (core.groupBy.empty()) throw Error("ORA-00978: nested group function without GROUP BY");
+    std::function<void(const Expr&, int)> walk = [&](const Expr& e, int level) {
+      if (isGroupAggregate(e)) {
+        if (level == 2) throw Error("ORA-00935: group function is nested too deeply");
+        forEachChild(e, [&](const Expr& c) { walk(c, level + 1); });
+        return;
+      }
+      if (e.kind == ExprKind::Column) {
+        if (level == 0) throw Error("ORA-00937: not a single-group group function");
+        if (level == 1) {
+          bool grouped = false;
+          for (const ExprPtr& g : core.groupBy)
+            grouped = grouped || (g->kind == ExprKind::Column && g->source == e.source && g->sourceColumn == e.sourceColumn);
+          if (!grouped) throw Error("ORA-00979: not a GROUP BY expression");
+        }
+        return;
+      }
+      if (e.over) throw Error("ORA-30483: window functions are not allowed here");
+      forEachChild(e, [&](const Expr& c) { walk(c, level); });
+    };
+    for (const SelectItem& item : core.items) walk(*item.expr, 0);
+  }
+
+  static int columnOf(const FromItem& item, const QString& name) {
+    for (size_t c = 0; c < item.columns.size(); ++c)
+      if (item.columns[c].name == name) return static_cast<int>(c);
+    return -1;
+  }
+
+  static bool isMerged(const Scope& scope, const FromItem* item, int column) {
+    for (const MergedColumn& m : scope.merged)
+      if ((m.left == item && m.leftIndex == column) || (m.right == item && m.rightIndex == column)) return true;
     return false;
   }
+
+  static ExprPtr columnRef(const FromItem* item, int column) {
+    auto e = std::make_unique<Expr>(ExprKind::Column);
+    e->parts << item->columns[column].name;
+    e->source = item;
+    e->sourceColumn = column;
+    e->type = item->columns[column].type;
+    return e;
+  }
+
+  static ExprPtr booleanNode(ExprKind kind, ExprPtr a, ExprPtr b, const QString& text = {}) {
+    auto e = std::make_unique<Expr>(kind);
+    e->text = text;
+    e->args.push_back(std::move(a));
+    e->args.push_back(std::move(b));
+    e->type = OraType::boolean();
+    return e;
+  }
+
+  // JOIN ... USING (c, ...): the join condition left.c = right.c with the
+  // one earlier FROM item that has c (a column already merged into another
+  // does not count), and the merged column for unqualified names.
+  void joinUsing(SelectCore& core, size_t i, Scope& scope) {
+    FromItem* right = core.from[i].get();
+    ExprPtr on;
+    for (const QString& name : right->usingColumns) {
+      const int rightIndex = columnOf(*right, name);
+      if (rightIndex < 0) throw Error(QString("ORA-00904: \"%1\": invalid identifier").arg(name));
+      const FromItem* left = nullptr;
+      int leftIndex = -1;
+      for (size_t k = 0; k < i; ++k) {
+        const FromItem* f = core.from[k].get();
+        const int c = columnOf(*f, name);
+        bool hidden = false;
+        for (const MergedColumn& m : scope.merged) hidden = hidden || (m.right == f && m.rightIndex == c);
+        if (c < 0 || hidden) continue;
+        if (left) throw Error(QString("ORA-00918: column ambiguously defined: \"%1\"").arg(name));
+        left = f;
+        leftIndex = c;
+      }
+      if (!left) throw Error(QString("ORA-00904: \"%1\": invalid identifier").arg(name));
+      ExprPtr cond = booleanNode(ExprKind::Compare, columnRef(left, leftIndex), columnRef(right, rightIndex), "=");
+      on = on ? booleanNode(ExprKind::And, std::move(on), std::move(cond)) : std::move(cond);
+      scope.merged.push_back({name, left, leftIndex, right, rightIndex, right->join});
+    }
+    right->on = std::move(on);
+  }
+
+  static bool containsOuterMark(const Expr& e) {
+    if (e.kind == ExprKind::Column && e.outerJoin) return true;
+    for (const ExprPtr& a : e.args)
+      if (containsOuterMark(*a)) return true;
+    return false;
+  }
+
+  // Oracle's (+) notation: the WHERE conditions that mark columns of a table
+  // with (+) become the ON condition of a left join of that table, placed
+  // after the tables its conditions read.
+  class OuterJoins {
+   public:
+    explicit OuterJoins(SelectCore& core) : core_(core) {}
+
+    void rewrite() {
+      for (const auto& f : core_.from)
+        if (f->join != JoinKind::Comma) throw Error("ORA-25156: old style outer join (+) cannot be used with ANSI joins");
+      std::vector<ExprPtr> terms, rest;
+      splitAnd(std::move(core_.where), terms);
+      std::vector<const FromItem*> outer;
+      std::vector<std::vector<ExprPtr>> conditions;
+      std::vector<std::set<const FromItem*>> needs;
+      for (ExprPtr& t : terms) {
+        std::set<const FromItem*> marked, others;
+        collect(*t, false, marked, others);
+        if (marked.empty()) {
+          rest.push_back(std::move(t));
+          continue;
+        }
+        if (marked.size() > 1) throw Error("ORA-01468: a predicate may reference only one outer-joined table");
+        const FromItem* table = *marked.begin();
+        others.erase(table);
+        size_t k = std::find(outer.begin(), outer.end(), table) - outer.begin();
+        if (k == outer.size()) {
+          outer.push_back(table);
+          conditions.emplace_back();
+          needs.emplace_back();
+        }
+        conditions[k].push_back(std::move(t));
+        needs[k].insert(others.begin(), others.end());
+      }
+      // The tables that are not outer-joined first, in their order; then
+      // each outer-joined table once the tables it reads are placed.
+      std::vector<std::unique_ptr<FromItem>> placed, waiting;
+      std::set<const FromItem*> done;
+      for (auto& f : core_.from) {
+        if (std::find(outer.begin(), outer.end(), f.get()) == outer.end()) {
+          done.insert(f.get());
+          placed.push_back(std::move(f));
+        } else {
+          waiting.push_back(std::move(f));
+        }
+      }
+      while (!waiting.empty()) {
+        bool progress = false;
+        for (auto it = waiting.begin(); it != waiting.end();) {
+          const size_t k = std::find(outer.begin(), outer.end(), it->get()) - outer.begin();
+          bool ready = true;
+          for (const FromItem* n : needs[k]) ready = ready && done.count(n);
+          if (!ready) {
+            ++it;
+            continue;
+          }
+          FromItem& f = **it;
+          f.join = JoinKind::Left;
+          for (ExprPtr& c : conditions[k]) f.on = f.on ? booleanNode(ExprKind::And, std::move(f.on), std::move(c)) : std::move(c);
+          done.insert(&f);
+          placed.push_back(std::move(*it));
+          it = waiting.erase(it);
+          progress = true;
+        }
+        if (!progress) throw Error("ORA-01416: two tables cannot be outer-joined to each other");
+      }
+      core_.from = std::move(placed);
+      for (ExprPtr& t : rest) core_.where = core_.where ? booleanNode(ExprKind::And, std::move(core_.where), std::move(t)) : std::move(t);
+    }
+
+   private:
+    bool inCore(const FromItem* item) const {
+      for (const auto& f : core_.from)
+        if (f.get() == item) return true;
+      return false;
+    }
+
+    void collect(const Expr& e, bool underOr, std::set<const FromItem*>& marked, std::set<const FromItem*>& others) {
+      if (e.kind == ExprKind::Column) {
+        if (!e.outerJoin) {
+          if (inCore(e.source)) others.insert(e.source);
+          return;
+        }
+        if (!inCore(e.source)) throw Error("ORA-01705: an outer join cannot be specified on a correlation column");
+        if (underOr) throw Error("ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
+        marked.insert(e.source);
+        return;
+      }
+      if (e.query && containsOuterMark(e)) throw Error("ORA-01799: a column may not be outer-joined to a subquery");
+      const bool orLike = e.kind == ExprKind::Or || e.kind == ExprKind::InList || e.kind == ExprKind::InQuery ||
+                          e.kind == ExprKind::Quantified;
+      for (const ExprPtr& a : e.args) collect(*a, underOr || orLike, marked, others);
+    }
+
+    SelectCore& core_;
+  };
 
   // The name Oracle gives an unaliased result column.
   static QString defaultName(const Expr& e) {
@@ -296,6 +619,21 @@ class Analyzer {
       return;
     }
     QString name = item.table.join('.');
+    if (item.table.size() == 1) {
+      if (defining_.contains(name)) throw Error(QString("ORA-03001: unimplemented feature: recursive WITH clause (%1)").arg(name));
+      for (auto it = commons_.rbegin(); it != commons_.rend(); ++it) {
+        const CommonTable& t = **it;
+        if (t.name != name) continue;
+        item.common = &t;
+        item.sqlTable = t.sqlName;
+        for (size_t c = 0; c < t.query->columns.size(); ++c) {
+          OutColumn col = t.query->columns[c];
+          if (!t.columns.isEmpty()) col.name = t.columns[static_cast<int>(c)];
+          item.columns.push_back(col);
+        }
+        return;
+      }
+    }
     if (name == "DUAL" || name == "SYS.DUAL") {
       item.isDual = true;
       item.columns.push_back({"DUMMY", "DUMMY", OraType::text(1)});
@@ -421,6 +759,21 @@ class Analyzer {
       case ExprKind::User: e.type = OraType::text(30); return;
       case ExprKind::Sysdate: e.type = OraType::date(); return;
       case ExprKind::Star: throw Error("ORA-00936: missing expression ('*' outside a select list)");
+      case ExprKind::IntervalLit:
+        throw Error("ORA-03001: unimplemented feature: INTERVAL values other than added to or taken from a date");
+      case ExprKind::Tuple: throw Error("ORA-00920: invalid relational operator (a list of values outside IN)");
+      case ExprKind::Quantified: {
+        if (e.args[0]->kind == ExprKind::Tuple) throw Error("ORA-03001: unimplemented feature: a list of values with ANY or ALL");
+        for (ExprPtr& a : e.args) analyzeExpr(*a, scope);
+        if (e.query) {
+          analyzeQuery(*e.query, scope, false);
+          if (e.query->columns.size() != 1) throw Error("ORA-00913: too many values");
+        }
+        for (ExprPtr& a : e.args)
+          if (a->type.kind == OraType::Boolean) throw Error("ORA-00920: invalid relational operator");
+        e.type = OraType::boolean();
+        return;
+      }
       case ExprKind::Column: resolveColumn(e, scope); return;
       case ExprKind::Call: analyzeCall(e, scope); return;
       case ExprKind::Negate:
@@ -428,6 +781,19 @@ class Analyzer {
         e.type = OraType::number();
         return;
       case ExprKind::Binary: {
+        const bool intervalA = e.args[0]->kind == ExprKind::IntervalLit, intervalB = e.args[1]->kind == ExprKind::IntervalLit;
+        if (intervalA || intervalB) {
+          // date + interval, interval + date, date - interval.
+          Expr& other = *e.args[intervalA ? 1 : 0];
+          if (intervalA && intervalB) throw Error("ORA-03001: unimplemented feature: arithmetic of two INTERVAL values");
+          analyzeExpr(other, scope);
+          if (e.text != "+" && !(e.text == "-" && intervalB))
+            throw Error("ORA-30081: invalid data type for datetime/interval arithmetic");
+          if (other.type.kind != OraType::Date && other.type.kind != OraType::Unknown && other.type.kind != OraType::Text)
+            throw Error("ORA-30081: invalid data type for datetime/interval arithmetic");
+          e.type = OraType::date();
+          return;
+        }
         analyzeExpr(*e.args[0], scope);
         analyzeExpr(*e.args[1], scope);
         const OraType::Kind a = e.args[0]->type.kind, b = e.args[1]->type.kind;
@@ -448,10 +814,22 @@ class Analyzer {
         }
         return;
       }
+      case ExprKind::InList:
+        if (e.args[0]->kind == ExprKind::Tuple) {
+          const size_t width = e.args[0]->args.size();
+          for (ExprPtr& item : e.args) {
+            if (item->kind != ExprKind::Tuple) throw Error("ORA-00920: invalid relational operator (IN needs lists of values)");
+            if (item->args.size() != width)
+              throw Error(item->args.size() < width ? "ORA-00947: not enough values" : "ORA-00913: too many values");
+            for (ExprPtr& a : item->args) analyzeExpr(*a, scope);
+          }
+          e.type = OraType::boolean();
+          return;
+        }
+        [[fallthrough]];
       case ExprKind::Compare:
       case ExprKind::Like:
       case ExprKind::Between:
-      case ExprKind::InList:
         for (ExprPtr& a : e.args) analyzeExpr(*a, scope);
         for (ExprPtr& a : e.args)
           if (a->type.kind == OraType::Boolean) throw Error("ORA-00920: invalid relational operator");
@@ -467,12 +845,20 @@ class Analyzer {
         for (ExprPtr& a : e.args) analyzeCondition(*a, scope);
         e.type = OraType::boolean();
         return;
-      case ExprKind::InQuery:
-        analyzeExpr(*e.args[0], scope);
+      case ExprKind::InQuery: {
+        size_t width = 1;
+        if (e.args[0]->kind == ExprKind::Tuple) {
+          width = e.args[0]->args.size();
+          for (ExprPtr& a : e.args[0]->args) analyzeExpr(*a, scope);
+        } else {
+          analyzeExpr(*e.args[0], scope);
+        }
         analyzeQuery(*e.query, scope, false);
-        if (e.query->columns.size() != 1) throw Error("ORA-00913: too many values");
+        if (e.query->columns.size() > width) throw Error("ORA-00913: too many values");
+        if (e.query->columns.size() < width) throw Error("ORA-00947: not enough values");
         e.type = OraType::boolean();
         return;
+      }
       case ExprKind::Exists:
         analyzeQuery(*e.query, scope, false);
         e.type = OraType::boolean();
@@ -507,10 +893,36 @@ class Analyzer {
   }
 
   void resolveColumn(Expr& e, const Scope* scope) {
+    if (e.outerJoin && !outerMarksAllowed_) throw Error("ORA-30563: outer join operator (+) is not allowed here");
+    if (e.source) return;  // made resolved (USING, the columns of *)
     const QStringList& p = e.parts;
     const QString column = p.last();
     const QStringList qualifier = p.mid(0, p.size() - 1);
     for (const Scope* s = scope; s; s = s->parent) {
+      for (auto m = s->merged.rbegin(); m != s->merged.rend(); ++m) {
+        if (m->name != column) continue;
+        if (!qualifier.isEmpty()) {
+          if (matchesQualifier(*m->left, qualifier) || matchesQualifier(*m->right, qualifier))
+            throw Error(QString("ORA-25154: column part of USING clause cannot have qualifier: %1").arg(displayName(p)));
+          continue;
+        }
+        if (e.outerJoin) throw Error("ORA-25156: old style outer join (+) cannot be used with ANSI joins");
+        if (m->join == JoinKind::Full) {
+          // Either side's value, whichever the row has.
+          e.kind = ExprKind::Call;
+          e.parts = QStringList{"COALESCE"};
+          e.function = Function::Coalesce;
+          e.args.push_back(columnRef(m->left, m->leftIndex));
+          e.args.push_back(columnRef(m->right, m->rightIndex));
+          e.type = e.args[0]->type.kind == OraType::Number ? OraType::number() : e.args[0]->type;
+          return;
+        }
+        const bool right = m->join == JoinKind::Right;
+        e.source = right ? m->right : m->left;
+        e.sourceColumn = right ? m->rightIndex : m->leftIndex;
+        e.type = e.source->columns[e.sourceColumn].type;
+        return;
+      }
       const FromItem* found = nullptr;
       int foundIndex = -1;
       for (const FromItem* item : s->items) {
@@ -530,7 +942,7 @@ class Analyzer {
       }
     }
     // A function of a package called without parentheses.
-    if (functionTable().contains(p.join('.'))) {
+    if (p.size() > 1 && functionTable().contains(p.join('.'))) {
       e.kind = ExprKind::Call;
       analyzeCall(e, scope);
       return;
@@ -541,16 +953,30 @@ class Analyzer {
   void analyzeCall(Expr& e, const Scope* scope) {
     const QString name = e.parts.join('.');
     auto it = functionTable().constFind(name);
-    if (it == functionTable().constEnd()) throw Error(QString("ORA-00904: %1: invalid identifier").arg(displayName(e.parts)));
+    if (it == functionTable().constEnd()) {
+      if (knownUnsupportedFunction(name)) throw Error(QString("ORA-03001: unimplemented feature: the function %1").arg(name));
+      throw Error(QString("ORA-00904: %1: invalid identifier").arg(displayName(e.parts)));
+    }
     const FunctionInfo& info = *it;
     const int n = static_cast<int>(e.args.size());
     if (e.countStar && info.id != Function::Count) throw Error("ORA-00936: missing expression");
     if (!e.countStar && (n < info.minArgs || (info.maxArgs >= 0 && n > info.maxArgs)))
       throw Error(QString("ORA-00909: invalid number of arguments for %1").arg(name));
     e.function = info.id;
-    for (ExprPtr& a : e.args) {
-      analyzeExpr(*a, scope);
-      if (a->type.kind == OraType::Boolean) throw Error(QString("ORA-00907: a condition cannot be an argument of %1").arg(name));
+    checkAnalytic(e, info, name);
+    {
+      // Below an analytic function, its arguments and window are plain
+      // expressions (which may hold aggregates of the groups).
+      FlagScope below(analyticAllowed_, false);
+      for (ExprPtr& a : e.args) {
+        analyzeExpr(*a, scope);
+        if (a->type.kind == OraType::Boolean) throw Error(QString("ORA-00907: a condition cannot be an argument of %1").arg(name));
+      }
+      for (Ordering* o : {e.over.get(), e.withinGroup.get()}) {
+        if (!o) continue;
+        for (ExprPtr& p : o->partitionBy) analyzeExpr(*p, scope);
+        for (OrderItem& item : o->orderBy) analyzeExpr(*item.expr, scope);
+      }
     }
     auto argType = [&](int i) { return e.args[i]->type; };
     switch (info.id) {
@@ -614,12 +1040,78 @@ class Analyzer {
         return;
       case Function::Min:
       case Function::Max:
+      case Function::Lag:
+      case Function::Lead:
+      case Function::FirstValue:
+      case Function::LastValue:
         e.type = argType(0).kind == OraType::Number ? OraType::number() : argType(0);
+        if ((info.id == Function::Lag || info.id == Function::Lead) && n > 1 && argType(1).kind != OraType::Number &&
+            argType(1).kind != OraType::Unknown)
+          throw Error("ORA-00932: inconsistent datatypes: expected NUMBER (the offset of LAG/LEAD)");
+        return;
+      case Function::Translate:
+      case Function::Initcap:
+        e.type = OraType::text(argType(0).kind == OraType::Text ? argType(0).length : 0);
+        return;
+      case Function::Chr: e.type = OraType::text(1); return;
+      case Function::Listagg: e.type = OraType::text(4000); return;
+      case Function::AddMonths:
+      case Function::LastDay:
+      case Function::NextDay:
+        requireDate(*e.args[0], name);
+        e.type = OraType::date();
+        return;
+      case Function::MonthsBetween:
+        requireDate(*e.args[0], name);
+        requireDate(*e.args[1], name);
+        e.type = OraType::number();
+        return;
+      case Function::Extract: {
+        static const QStringList fields = {"YEAR", "MONTH", "DAY"};
+        static const QStringList timeFields = {"HOUR", "MINUTE", "SECOND", "TIMEZONE_HOUR", "TIMEZONE_MINUTE",
+                                               "TIMEZONE_REGION", "TIMEZONE_ABBR"};
+        if (timeFields.contains(e.text)) throw Error("ORA-30076: invalid extract field for extract source");
+        if (!fields.contains(e.text)) throw Error("ORA-00907: missing right parenthesis (EXTRACT field)");
+        requireDate(*e.args[0], name);
+        e.type = OraType::number();
+        return;
+      }
+      case Function::Round:
+        e.type = argType(0).kind == OraType::Date ? OraType::date() : OraType::number();
         return;
       default:
         e.type = OraType::number();
         return;
     }
+  }
+
+  // A date argument; texts convert, numbers do not.
+  static void requireDate(const Expr& a, const QString& function) {
+    if (a.type.kind == OraType::Number || a.type.kind == OraType::Blob)
+      throw Error(QString("ORA-00932: inconsistent datatypes: expected DATE got NUMBER (%1)").arg(function));
+  }
+
+  // Where analytic functions and WITHIN GROUP may stand, and what their
+  // windows must hold.
+  void checkAnalytic(const Expr& e, const FunctionInfo& info, const QString& name) {
+    const bool analytic = e.over != nullptr || isAnalyticOnly(info.id);
+    if (analytic && !analyticAllowed_) throw Error("ORA-30483: window functions are not allowed here");
+    if (e.withinGroup && info.id != Function::Listagg)
+      throw Error(QString("ORA-03001: unimplemented feature: WITHIN GROUP for %1").arg(name));
+    if (isAnalyticOnly(info.id)) {
+      if (!e.over) throw Error(QString("ORA-30484: missing window specification for this function (%1)").arg(name));
+      const bool ordered = info.id != Function::FirstValue && info.id != Function::LastValue;
+      if (ordered && e.over->orderBy.empty())
+        throw Error(QString("ORA-30485: missing ORDER BY expression in the window specification (%1)").arg(name));
+    }
+    if (e.over && !e.over->frame.isEmpty() && isAnalyticOnly(info.id) && info.id != Function::FirstValue &&
+        info.id != Function::LastValue)
+      throw Error(QString("ORA-30487: ORDER BY not allowed here (a window frame for %1)").arg(name));
+    if (e.over && !info.aggregate && !isAnalyticOnly(info.id))
+      throw Error(QString("ORA-00923: FROM keyword not found where expected (%1 is not an analytic function)").arg(name));
+    if (info.id == Function::Listagg && e.over && !e.over->orderBy.empty())
+      throw Error("ORA-30487: ORDER BY not allowed here (LISTAGG orders WITHIN GROUP)");
+    if (e.distinct && e.over) throw Error("ORA-03001: unimplemented feature: DISTINCT in an analytic function");
   }
 
   // ---- DML ----
@@ -686,6 +1178,11 @@ class Analyzer {
   const Catalog& catalog_;
   AnalyzeOptions options_;
   int aliasCounter_ = 0;
+  int commonCounter_ = 0;
+  std::vector<const CommonTable*> commons_;  // WITH queries in reach, innermost last
+  QStringList defining_;                     // WITH queries being analysed
+  bool analyticAllowed_ = false;
+  bool outerMarksAllowed_ = false;
   std::vector<const CatalogTable*> tables_;
 };
 

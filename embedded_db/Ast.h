@@ -14,10 +14,13 @@ namespace embedded {
 struct Query;
 struct FromItem;
 struct Expr;
+struct Ordering;
+struct CommonTable;
 using ExprPtr = std::unique_ptr<Expr>;
 
 enum class ExprKind {
   NumberLit, StringLit, DateLit, NullLit, Param,
+  IntervalLit, // text: months (parts[0] "YM") or seconds (parts[0] "DS")
   Column,      // parts: [qualifier...] name
   Star,        // "*" or "q.*" in a select list; parts: qualifier
   Call,        // function call; parts: the (possibly qualified) name
@@ -30,6 +33,8 @@ enum class ExprKind {
   Between,     // args: value, low, high
   InList,      // args: value, items...
   InQuery,     // args: value; query
+  Quantified,  // text: = <> < <= > >=; parts[0]: ANY or ALL; args: value, items... or value; query
+  Tuple,       // (a, b) before IN: args
   Exists,      // query
   Subquery,    // scalar subquery
   Case,        // args: [operand,] (when, then)..., [else]; flags below
@@ -45,20 +50,27 @@ enum class Function {
   Abs, Mod, Floor, Ceil, Sign, Greatest, Least,
   Count, Sum, Avg, Min, Max,
   GetEmpresa, PermissaoEmpresa,
+  Translate, Initcap, Chr, Ascii,
+  AddMonths, MonthsBetween, LastDay, NextDay, Extract,
+  RowNumber, Rank, DenseRank, Lag, Lead, FirstValue, LastValue, Ntile, Listagg,
 };
 
 struct Expr {
   ExprKind kind;
-  QString text;        // literal value, operator, parameter name
+  QString text;        // literal value, operator, parameter name; TRIM: LEADING/TRAILING/BOTH; EXTRACT: the field
   QStringList parts;   // identifier parts (unquoted ones upper case)
   std::vector<ExprPtr> args;
   std::unique_ptr<Query> query;
+  std::unique_ptr<Ordering> over;         // an analytic function's OVER (...)
+  std::unique_ptr<Ordering> withinGroup;  // LISTAGG's WITHIN GROUP (ORDER BY ...)
   bool negated = false;
   bool distinct = false;   // aggregate DISTINCT
   bool countStar = false;  // COUNT(*)
   bool caseHasOperand = false;
   bool caseHasElse = false;
+  bool outerJoin = false;  // Column marked (+)
   int position = 0;
+  int height = 1;          // of the tree below, set by the parser
 
   // Set by the analyser.
   OraType type;
@@ -68,6 +80,10 @@ struct Expr {
   int paramIndex = -1;               // Param: index among the statement's names
 
   explicit Expr(ExprKind k) : kind(k) {}
+  // Destroys long chains (a + b + c ...) without recursing through them.
+  ~Expr();
+  Expr(const Expr&) = delete;
+  Expr& operator=(const Expr&) = delete;
 };
 
 // A column that a FROM item or a query offers.
@@ -85,11 +101,13 @@ struct FromItem {
   QString alias;                  // as written (upper case unless quoted)
   JoinKind join = JoinKind::Comma;
   ExprPtr on;
+  QStringList usingColumns;       // JOIN ... USING (columns)
   bool isDual = false;
   // Set by the analyser.
   QString sqlTable;               // SQLite table name
   QString sqlAlias;               // unique alias in the SQLite text
   std::vector<OutColumn> columns;
+  const CommonTable* common = nullptr;  // a query name of a WITH clause
 };
 
 struct SelectItem {
@@ -110,6 +128,7 @@ struct SelectCore {
   ExprPtr rownumLimit;
   bool rownumNoRows = false;
   bool aggregate = false;  // aggregate functions without GROUP BY: exactly one row
+  bool nestedAggregate = false;  // max(count(*)): aggregates of the groups' aggregates
 };
 
 enum class SetOp { UnionAll, Union, Minus, Intersect };
@@ -126,10 +145,28 @@ struct OrderItem {
   int position = 0;  // set by the analyser: 1-based result column, or 0
 };
 
+// A query named by a WITH clause.
+struct CommonTable {
+  QString name;          // upper case unless quoted
+  QStringList columns;   // optional column names
+  std::unique_ptr<Query> query;
+  QString sqlName;       // set by the analyser
+};
+
+// PARTITION BY / ORDER BY / window of an analytic function, or the ORDER BY
+// of WITHIN GROUP.
+struct Ordering {
+  std::vector<ExprPtr> partitionBy;
+  std::vector<OrderItem> orderBy;
+  QString frame;  // "ROWS BETWEEN ..." as SQLite reads it, or empty
+};
+
 struct Query {
+  std::vector<CommonTable> with;
   std::vector<QueryTerm> terms;
   std::vector<SetOp> ops;  // between terms
   std::vector<OrderItem> orderBy;
+  int height = 1;  // of the tree below, set by the parser
   // Set by the analyser.
   std::vector<OutColumn> columns;
 };

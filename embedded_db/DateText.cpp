@@ -1,5 +1,7 @@
 #include "embedded_db/DateText.h"
 
+#include "embedded_db/DateFormat.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -32,12 +34,6 @@ void civilFromUnixDays(std::int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yy + (m <= 2));
 }
 
-int daysInMonth(int y, int m) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
-  return days[m - 1];
-}
-
 bool readDigits(std::string_view s, size_t& i, int minDigits, int maxDigits, int& value) {
   int n = 0;
   value = 0;
@@ -49,16 +45,13 @@ bool readDigits(std::string_view s, size_t& i, int minDigits, int maxDigits, int
   return n >= minDigits;
 }
 
-bool startsWithNoCase(std::string_view s, size_t i, const char* word) {
-  for (size_t k = 0; word[k]; ++k)
-    if (i + k >= s.size() || std::toupper(static_cast<unsigned char>(s[i + k])) != word[k]) return false;
-  return true;
-}
-
-// Tokens of a format model, longest first.
-const char* const kTokens[] = {"YYYY", "RRRR", "HH24", "HH12", "YY", "RR", "MM", "DD", "HH", "MI", "SS", "FM"};
-
 }  // namespace
+
+int daysInMonth(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+  return days[m - 1];
+}
 
 bool validCivil(const CivilDateTime& c) {
   return c.year >= 1 && c.year <= 9999 && c.month >= 1 && c.month <= 12 && c.day >= 1 &&
@@ -112,111 +105,11 @@ std::string formatIsoDate(double days) {
   return buf;
 }
 
-std::optional<std::string> formatDateModel(double days, std::string_view model) {
-  const CivilDateTime c = civilFromDays(days);
-  std::string out;
-  char buf[16];
-  size_t i = 0;
-  while (i < model.size()) {
-    const char ch = model[i];
-    if (ch == '"') {
-      size_t end = model.find('"', i + 1);
-      if (end == std::string_view::npos) return std::nullopt;
-      out.append(model.substr(i + 1, end - i - 1));
-      i = end + 1;
-      continue;
-    }
-    if (std::isalpha(static_cast<unsigned char>(ch))) {
-      const char* token = nullptr;
-      for (const char* t : kTokens)
-        if (startsWithNoCase(model, i, t)) { token = t; break; }
-      if (!token) return std::nullopt;
-      const std::string_view tk(token);
-      if (tk == "YYYY" || tk == "RRRR") std::snprintf(buf, sizeof buf, "%04d", c.year);
-      else if (tk == "YY" || tk == "RR") std::snprintf(buf, sizeof buf, "%02d", c.year % 100);
-      else if (tk == "MM") std::snprintf(buf, sizeof buf, "%02d", c.month);
-      else if (tk == "DD") std::snprintf(buf, sizeof buf, "%02d", c.day);
-      else if (tk == "HH24") std::snprintf(buf, sizeof buf, "%02d", c.hour);
-      else if (tk == "HH" || tk == "HH12") std::snprintf(buf, sizeof buf, "%02d", c.hour % 12 == 0 ? 12 : c.hour % 12);
-      else if (tk == "MI") std::snprintf(buf, sizeof buf, "%02d", c.minute);
-      else if (tk == "SS") std::snprintf(buf, sizeof buf, "%02d", c.second);
-      else buf[0] = 0;  // FM
-      out += buf;
-      i += tk.size();
-      continue;
-    }
-    if (std::string_view("-/,.;: ").find(ch) == std::string_view::npos) return std::nullopt;
-    out += ch;
-    ++i;
-  }
-  return out;
-}
-
-std::optional<double> parseDateModel(std::string_view text, std::string_view model) {
-  CivilDateTime c;
-  c.year = 0;
-  c.month = 1;
-  c.day = 1;
-  bool haveYear = false;
-  size_t i = 0, t = 0;
-  auto skipSpaces = [&] {
-    while (t < text.size() && text[t] == ' ') ++t;
-  };
-  while (i < model.size()) {
-    const char ch = model[i];
-    if (std::isalpha(static_cast<unsigned char>(ch))) {
-      const char* token = nullptr;
-      for (const char* tk : kTokens)
-        if (startsWithNoCase(model, i, tk)) { token = tk; break; }
-      if (!token) return std::nullopt;
-      const std::string_view tk(token);
-      i += tk.size();
-      if (tk == "FM") continue;
-      skipSpaces();
-      int v = 0;
-      if (tk == "YYYY" || tk == "RRRR") {
-        if (!readDigits(text, t, 1, 4, v)) return std::nullopt;
-        c.year = v;
-        haveYear = true;
-      } else if (tk == "YY" || tk == "RR") {
-        if (!readDigits(text, t, 1, 2, v)) return std::nullopt;
-        c.year = tk == "RR" ? (v < 50 ? 2000 + v : 1900 + v) : 2000 + v;
-        haveYear = true;
-      } else {
-        if (!readDigits(text, t, 1, 2, v)) return std::nullopt;
-        if (tk == "MM") c.month = v;
-        else if (tk == "DD") c.day = v;
-        else if (tk == "HH24" || tk == "HH" || tk == "HH12") c.hour = v;
-        else if (tk == "MI") c.minute = v;
-        else if (tk == "SS") c.second = v;
-      }
-      continue;
-    }
-    if (ch == '"') {
-      size_t end = model.find('"', i + 1);
-      if (end == std::string_view::npos) return std::nullopt;
-      std::string_view lit = model.substr(i + 1, end - i - 1);
-      if (text.substr(t, lit.size()) != lit) return std::nullopt;
-      t += lit.size();
-      i = end + 1;
-      continue;
-    }
-    // A separator matches any one punctuation or blank in the text.
-    ++i;
-    if (t < text.size() && !std::isalnum(static_cast<unsigned char>(text[t]))) ++t;
-  }
-  skipSpaces();
-  if (t != text.size() || !haveYear) return std::nullopt;
-  if (!validCivil(c)) return std::nullopt;
-  return daysFromCivil(c);
-}
-
 std::optional<double> parseSessionDate(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (auto iso = parseIsoDate(text)) return iso;
-  if (text.size() > 10) return parseDateModel(text, "DD/MM/YYYY HH24:MI:SS");
-  return parseDateModel(text, "DD/MM/YYYY");
+  return parseDateModel(text, "DD/MM/YYYY HH24:MI:SS");
 }
 
 }  // namespace embedded

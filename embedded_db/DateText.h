@@ -1,9 +1,8 @@
 #pragma once
 // Dates as the embedded database stores them: text "YYYY-MM-DD HH:MM:SS"
 // (whole seconds, as the server's DATE), and the module's day counts
-// (0 = 30 December 1899, the time of day as the fraction). Also the date
-// format models of TO_CHAR / TO_DATE (DD, MM, YYYY, YY, RR, HH24, HH, MI, SS,
-// separators and "quoted text").
+// (0 = 30 December 1899, the time of day as the fraction). The format models
+// of TO_CHAR / TO_DATE are in DateFormat.h.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +20,7 @@ struct CivilDateTime {
 CivilDateTime civilFromDays(double days);
 double daysFromCivil(const CivilDateTime& c);
 bool validCivil(const CivilDateTime& c);
-
-// Formats with an Oracle date format model; nullopt for a model it does not
-// know (the caller reports ORA-01821).
-std::optional<std::string> formatDateModel(double days, std::string_view model);
-// Reads text with a format model; nullopt when the text does not match.
-std::optional<double> parseDateModel(std::string_view text, std::string_view model);
+int daysInMonth(int year, int month);
 
 // The session's date format for implicit conversions between dates and
 // texts: "DD/MM/YYYY"; texts also read as "DD/MM/YYYY HH24:MI:SS" and ISO.

@@ -29,6 +29,29 @@ std::vector<Token> tokenize(const QString& sql) {
     }
     Token t;
     t.position = i;
+    // q'[...]': the text between a delimiter pair ([] {} () <>) or two of
+    // the same character, quotes kept as they are; N and NQ prefixes read
+    // alike.
+    int quote = i;
+    if ((c == 'n' || c == 'N') && i + 1 < n && (sql[i + 1] == '\'' || sql[i + 1] == 'q' || sql[i + 1] == 'Q')) ++quote;
+    if ((sql[quote] == 'q' || sql[quote] == 'Q') && quote + 2 < n && sql[quote + 1] == '\'') {
+      const QChar open = sql[quote + 2];
+      const QChar close = open == '[' ? QChar(']') : open == '{' ? QChar('}') : open == '(' ? QChar(')') : open == '<' ? QChar('>') : open;
+      if (open.isSpace() || open == '\'')
+        throw Error(QString("ORA-00911: invalid character: a quote delimiter (at offset %1)").arg(quote + 2));
+      int end = quote + 3;
+      while (end + 1 < n && !(sql[end] == close && sql[end + 1] == '\'')) ++end;
+      if (end + 1 >= n) throw Error(QString("ORA-01756: quoted string not properly terminated (at offset %1)").arg(i));
+      t.kind = TokenKind::String;
+      t.text = sql.mid(quote + 3, end - quote - 3);
+      i = end + 2;
+      tokens.push_back(std::move(t));
+      continue;
+    }
+    if (quote > i && sql[quote] == '\'') {
+      ++i;  // N'...': a national character literal reads as a text
+      continue;
+    }
     if (isIdentStart(c)) {
       int s = i;
       while (i < n && isIdentPart(sql[i])) ++i;

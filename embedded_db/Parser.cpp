@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 
 #include "embedded_db/Error.h"
 #include "embedded_db/Lexer.h"
@@ -20,8 +21,34 @@ const QSet<QString>& reservedWords() {
 }
 
 // Deepest nesting of a statement's tree (expressions and queries) that the
-// later recursive passes accept.
+// later recursive passes accept. The parser checks it as it builds the tree,
+// so no input, however long, builds a deeper one.
 constexpr int kMaxDepth = 250;
+constexpr const char* kTooDeep = "ORA-01706: statement too deeply nested";
+
+// Lists the server bounds: items of an IN list, arguments of DECODE and the
+// like, columns of a select list.
+constexpr size_t kMaxListItems = 1000;
+constexpr size_t kMaxArguments = 255;
+constexpr size_t kMaxColumns = 1000;
+
+// Clauses of the server that the embedded database does not carry: named in
+// an ORA-03001 error where they begin.
+const char* unsupportedClause(const Token& tok, const Token& after) {
+  if (tok.isWord("CONNECT") && after.isWord("BY")) return "CONNECT BY (hierarchical queries)";
+  if (tok.isWord("START") && after.isWord("WITH")) return "START WITH (hierarchical queries)";
+  if (tok.isWord("MODEL")) return "MODEL";
+  if (tok.isWord("PIVOT") || tok.isWord("UNPIVOT")) return "PIVOT and UNPIVOT";
+  if (tok.isWord("FETCH") && (after.isWord("FIRST") || after.isWord("NEXT"))) return "FETCH FIRST (use ROWNUM)";
+  if (tok.isWord("OFFSET")) return "OFFSET (use ROWNUM)";
+  if (tok.isWord("FOR") && after.isWord("UPDATE")) return "FOR UPDATE";
+  if (tok.isWord("NATURAL")) return "NATURAL JOIN";
+  if (tok.isWord("CROSS") && after.isWord("APPLY")) return "CROSS APPLY";
+  if (tok.isWord("OUTER") && after.isWord("APPLY")) return "OUTER APPLY";
+  if (tok.isWord("SAMPLE")) return "SAMPLE";
+  if (tok.isWord("PARTITION") && after.isWord("BY")) return "partitioned outer joins";
+  return nullptr;
+}
 
 class Parser {
  public:
@@ -29,7 +56,7 @@ class Parser {
 
   void parse() {
     const Token& first = peek();
-    if (first.isWord("SELECT") || first.isSymbol("(")) {
+    if (first.isWord("SELECT") || first.isWord("WITH") || first.isSymbol("(")) {
       out_.kind = StatementKind::Select;
       out_.query = parseQuery();
     } else if (first.isWord("INSERT")) {
@@ -70,6 +97,29 @@ class Parser {
     QString near = tok.kind == TokenKind::End ? QString("end of statement") : QString("offset %1").arg(tok.position);
     throw Error(QString("%1 (at %2)").arg(message, near));
   }
+  [[noreturn]] void unsupported(const QString& what) const {
+    fail(QString("ORA-03001: unimplemented feature: %1").arg(what));
+  }
+  void checkSupportedClause() const {
+    if (const char* what = unsupportedClause(peek(), peek(1))) unsupported(QLatin1String(what));
+  }
+
+  // Sets the height of a node from its children and refuses a tree deeper
+  // than the later passes accept.
+  ExprPtr finish(ExprPtr e) {
+    int h = 0;
+    for (const ExprPtr& a : e->args) h = std::max(h, a->height);
+    if (e->query) h = std::max(h, e->query->height);
+    for (const Ordering* o : {e->over.get(), e->withinGroup.get()}) {
+      if (!o) continue;
+      for (const ExprPtr& p : o->partitionBy) h = std::max(h, p->height);
+      for (const OrderItem& i : o->orderBy) h = std::max(h, i.expr->height);
+    }
+    e->height = h + 1;
+    if (e->height > kMaxDepth) fail(kTooDeep);
+    return e;
+  }
+
   bool acceptWord(const char* w) {
     if (peek().isWord(w)) { next(); return true; }
     return false;
@@ -98,8 +148,8 @@ class Parser {
   }
 
   void noteParameter(const QString& name) {
-    for (const QString& n : out_.parameterNames)
-      if (n.compare(name, Qt::CaseInsensitive) == 0) return;
+    if (parameterKeys_.contains(name.toUpper())) return;
+    parameterKeys_.insert(name.toUpper());
     out_.parameterNames << name;
   }
 
@@ -107,7 +157,7 @@ class Parser {
   struct Nesting {
     Parser& p;
     explicit Nesting(Parser& parser) : p(parser) {
-      if (++p.depth_ > 200) p.fail("ORA-01706: statement too deeply nested");
+      if (++p.depth_ > 200) p.fail(kTooDeep);
     }
     ~Nesting() { --p.depth_; }
   };
@@ -116,6 +166,25 @@ class Parser {
   std::unique_ptr<Query> parseQuery() {
     Nesting nesting(*this);
     auto q = std::make_unique<Query>();
+    if (acceptWord("WITH")) {
+      do {
+        CommonTable t;
+        t.name = expectName("query name");
+        if (acceptSymbol("(")) {
+          do t.columns << expectName("column name");
+          while (acceptSymbol(","));
+          expectSymbol(")");
+        }
+        expectWord("AS");
+        expectSymbol("(");
+        t.query = parseQuery();
+        expectSymbol(")");
+        for (const CommonTable& other : q->with)
+          if (other.name == t.name) fail(QString("ORA-32031: illegal reference of a query name in WITH clause: %1 twice").arg(t.name));
+        q->with.push_back(std::move(t));
+      } while (acceptSymbol(","));
+      if (!peek().isWord("SELECT") && !peek().isSymbol("(")) fail("ORA-00928: missing SELECT keyword");
+    }
     q->terms.push_back(parseTerm());
     for (;;) {
       if (acceptWord("UNION")) {
@@ -130,22 +199,57 @@ class Parser {
       q->terms.push_back(parseTerm());
     }
     if (acceptWord("ORDER")) {
+      if (acceptWord("SIBLINGS")) unsupported("ORDER SIBLINGS BY (hierarchical queries)");
       expectWord("BY");
-      do {
-        OrderItem item;
-        item.expr = parseExpr();
-        if (acceptWord("DESC")) item.descending = true;
-        else acceptWord("ASC");
-        if (acceptWord("NULLS")) {
-          if (acceptWord("FIRST")) item.nulls = 1;
-          else if (acceptWord("LAST")) item.nulls = 2;
-          else fail("ORA-00933: FIRST or LAST expected after NULLS");
-        }
-        q->orderBy.push_back(std::move(item));
-      } while (acceptSymbol(","));
+      q->orderBy = parseOrderItems();
     }
+    checkSupportedClause();
+    q->height = queryHeight(*q);
+    if (q->height > kMaxDepth) fail(kTooDeep);
     return q;
   }
+
+  std::vector<OrderItem> parseOrderItems() {
+    std::vector<OrderItem> items;
+    do {
+      OrderItem item;
+      item.expr = parseExpr();
+      if (acceptWord("DESC")) item.descending = true;
+      else acceptWord("ASC");
+      if (acceptWord("NULLS")) {
+        if (acceptWord("FIRST")) item.nulls = 1;
+        else if (acceptWord("LAST")) item.nulls = 2;
+        else fail("ORA-00933: FIRST or LAST expected after NULLS");
+      }
+      items.push_back(std::move(item));
+    } while (acceptSymbol(","));
+    return items;
+  }
+
+  // One more than the deepest part of the query.
+  static int queryHeight(const Query& q) {
+    int h = 0;
+    auto expr = [&](const ExprPtr& e) {
+      if (e) h = std::max(h, e->height);
+    };
+    for (const CommonTable& t : q.with) h = std::max(h, t.query->height);
+    for (const OrderItem& o : q.orderBy) expr(o.expr);
+    for (const QueryTerm& t : q.terms) {
+      if (t.nested) h = std::max(h, t.nested->height);
+      if (!t.core) continue;
+      for (const SelectItem& si : t.core->items) expr(si.expr);
+      for (const auto& f : t.core->from) {
+        expr(f->on);
+        if (f->query) h = std::max(h, f->query->height);
+      }
+      expr(t.core->where);
+      for (const ExprPtr& g : t.core->groupBy) expr(g);
+      expr(t.core->having);
+    }
+    return h + 1;
+  }
+
+  bool startsQuery() const { return peek().isWord("SELECT") || peek().isWord("WITH"); }
 
   QueryTerm parseTerm() {
     QueryTerm term;
@@ -180,22 +284,31 @@ class Parser {
         }
       }
       core->items.push_back(std::move(item));
+      if (core->items.size() > kMaxColumns) fail("ORA-01792: maximum number of columns in a table or view is 1000");
     } while (acceptSymbol(","));
     if (!acceptWord("FROM")) fail("ORA-00923: FROM keyword not found where expected");
     parseFromList(*core);
+    checkSupportedClause();
     if (acceptWord("WHERE")) core->where = parseExpr();
+    checkSupportedClause();
     if (acceptWord("GROUP")) {
       expectWord("BY");
-      do core->groupBy.push_back(parseExpr());
-      while (acceptSymbol(","));
+      do {
+        if ((peek().isWord("ROLLUP") || peek().isWord("CUBE") || peek().isWord("GROUPING")) &&
+            (peek(1).isSymbol("(") || peek(1).isWord("SETS")))
+          unsupported(peek().text + " in GROUP BY");
+        core->groupBy.push_back(parseExpr());
+      } while (acceptSymbol(","));
     }
     if (acceptWord("HAVING")) core->having = parseExpr();
+    checkSupportedClause();
     return core;
   }
 
   void parseFromList(SelectCore& core) {
     core.from.push_back(parseFromItem(JoinKind::Comma));
     for (;;) {
+      checkSupportedClause();
       if (acceptSymbol(",")) {
         core.from.push_back(parseFromItem(JoinKind::Comma));
         continue;
@@ -210,8 +323,18 @@ class Parser {
       else break;
       auto item = parseFromItem(kind);
       if (kind != JoinKind::Cross) {
-        expectWord("ON");
-        item->on = parseExpr();
+        if (acceptWord("USING")) {
+          expectSymbol("(");
+          do {
+            const QString column = expectName("column name");
+            if (item->usingColumns.contains(column)) fail(QString("ORA-00957: duplicate column name %1").arg(column));
+            item->usingColumns << column;
+          } while (acceptSymbol(","));
+          expectSymbol(")");
+        } else {
+          expectWord("ON");
+          item->on = parseExpr();
+        }
       }
       core.from.push_back(std::move(item));
     }
@@ -227,22 +350,30 @@ class Parser {
       item->table << expectName("table name");
       if (acceptSymbol(".")) item->table << expectName("table name");
     }
+    checkSupportedClause();
     acceptWord("AS");
-    if (isNameToken(peek())) item->alias = next().text;
+    if (isNameToken(peek()) && !unsupportedClause(peek(), peek(1))) item->alias = next().text;
     return item;
   }
 
   // ---- expressions ----
   ExprPtr parseExpr() { return parseOr(); }
 
+  // A left-deep chain of one operator: each link is one level deeper, which
+  // finish() bounds as the chain grows.
+  ExprPtr link(ExprKind kind, int position, const QString& op, ExprPtr left, ExprPtr right) {
+    auto e = make(kind, position);
+    e->text = op;
+    e->args.push_back(std::move(left));
+    e->args.push_back(std::move(right));
+    return finish(std::move(e));
+  }
+
   ExprPtr parseOr() {
     ExprPtr left = parseAnd();
     while (peek().isWord("OR")) {
       int p = next().position;
-      auto e = make(ExprKind::Or, p);
-      e->args.push_back(std::move(left));
-      e->args.push_back(parseAnd());
-      left = std::move(e);
+      left = link(ExprKind::Or, p, {}, std::move(left), parseAnd());
     }
     return left;
   }
@@ -251,10 +382,7 @@ class Parser {
     ExprPtr left = parseNot();
     while (peek().isWord("AND")) {
       int p = next().position;
-      auto e = make(ExprKind::And, p);
-      e->args.push_back(std::move(left));
-      e->args.push_back(parseNot());
-      left = std::move(e);
+      left = link(ExprKind::And, p, {}, std::move(left), parseNot());
     }
     return left;
   }
@@ -265,9 +393,29 @@ class Parser {
       int p = next().position;
       auto e = make(ExprKind::Not, p);
       e->args.push_back(parseNot());
-      return e;
+      return finish(std::move(e));
     }
     return parseComparison();
+  }
+
+  static bool isComparison(const Token& tok) {
+    return tok.kind == TokenKind::Symbol &&
+           (tok.text == "=" || tok.text == "<>" || tok.text == "!=" || tok.text == "^=" || tok.text == "<" ||
+            tok.text == "<=" || tok.text == ">" || tok.text == ">=");
+  }
+
+  // The items of a parenthesised list or a subquery after IN, ANY or ALL.
+  void parseListOrQuery(Expr& e) {
+    expectSymbol("(");
+    if (startsQuery()) {
+      e.query = parseQuery();
+    } else {
+      do {
+        e.args.push_back(parseExpr());
+        if (e.args.size() > kMaxListItems + 1) fail("ORA-01795: maximum number of expressions in a list is 1000");
+      } while (acceptSymbol(","));
+    }
+    expectSymbol(")");
   }
 
   ExprPtr parseComparison() {
@@ -276,26 +424,29 @@ class Parser {
       expectSymbol("(");
       e->query = parseQuery();
       expectSymbol(")");
-      return e;
+      return finish(std::move(e));
     }
     ExprPtr left = parseAdditive();
     const Token& tok = peek();
-    if (tok.kind == TokenKind::Symbol &&
-        (tok.text == "=" || tok.text == "<>" || tok.text == "!=" || tok.text == "^=" || tok.text == "<" ||
-         tok.text == "<=" || tok.text == ">" || tok.text == ">=")) {
-      auto e = make(ExprKind::Compare, tok.position);
-      e->text = (tok.text == "!=" || tok.text == "^=") ? QString("<>") : tok.text;
-      next();
-      e->args.push_back(std::move(left));
-      e->args.push_back(parseAdditive());
-      return e;
+    if (isComparison(tok)) {
+      const QString op = (tok.text == "!=" || tok.text == "^=") ? QString("<>") : tok.text;
+      const int p = next().position;
+      if ((peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL")) && peek(1).isSymbol("(")) {
+        auto e = make(ExprKind::Quantified, p);
+        e->text = op;
+        e->parts << (next().isWord("ALL") ? "ALL" : "ANY");
+        e->args.push_back(std::move(left));
+        parseListOrQuery(*e);
+        return finish(std::move(e));
+      }
+      return link(ExprKind::Compare, p, op, std::move(left), parseAdditive());
     }
     if (tok.isWord("IS")) {
       auto e = make(ExprKind::IsNull, next().position);
       e->negated = acceptWord("NOT");
       expectWord("NULL");
       e->args.push_back(std::move(left));
-      return e;
+      return finish(std::move(e));
     }
     bool negated = false;
     if (tok.isWord("NOT") && (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"))) {
@@ -308,7 +459,7 @@ class Parser {
       e->args.push_back(std::move(left));
       e->args.push_back(parseAdditive());
       if (acceptWord("ESCAPE")) e->args.push_back(parseAdditive());
-      return e;
+      return finish(std::move(e));
     }
     if (peek().isWord("BETWEEN")) {
       auto e = make(ExprKind::Between, next().position);
@@ -317,26 +468,15 @@ class Parser {
       e->args.push_back(parseAdditive());
       expectWord("AND");
       e->args.push_back(parseAdditive());
-      return e;
+      return finish(std::move(e));
     }
     if (peek().isWord("IN")) {
-      int p = next().position;
-      expectSymbol("(");
-      if (peek().isWord("SELECT")) {
-        auto e = make(ExprKind::InQuery, p);
-        e->negated = negated;
-        e->args.push_back(std::move(left));
-        e->query = parseQuery();
-        expectSymbol(")");
-        return e;
-      }
-      auto e = make(ExprKind::InList, p);
+      auto e = make(ExprKind::InList, next().position);
       e->negated = negated;
       e->args.push_back(std::move(left));
-      do e->args.push_back(parseExpr());
-      while (acceptSymbol(","));
-      expectSymbol(")");
-      return e;
+      parseListOrQuery(*e);
+      if (e->query) e->kind = ExprKind::InQuery;
+      return finish(std::move(e));
     }
     if (negated) fail("ORA-00920: invalid relational operator");
     return left;
@@ -347,12 +487,9 @@ class Parser {
     for (;;) {
       const Token& tok = peek();
       if (!(tok.isSymbol("+") || tok.isSymbol("-") || tok.isSymbol("||"))) break;
-      auto e = make(ExprKind::Binary, tok.position);
-      e->text = tok.text;
-      next();
-      e->args.push_back(std::move(left));
-      e->args.push_back(parseMultiplicative());
-      left = std::move(e);
+      const QString op = tok.text;
+      const int p = next().position;
+      left = link(ExprKind::Binary, p, op, std::move(left), parseMultiplicative());
     }
     return left;
   }
@@ -362,12 +499,9 @@ class Parser {
     for (;;) {
       const Token& tok = peek();
       if (!(tok.isSymbol("*") || tok.isSymbol("/"))) break;
-      auto e = make(ExprKind::Binary, tok.position);
-      e->text = tok.text;
-      next();
-      e->args.push_back(std::move(left));
-      e->args.push_back(parseUnary());
-      left = std::move(e);
+      const QString op = tok.text;
+      const int p = next().position;
+      left = link(ExprKind::Binary, p, op, std::move(left), parseUnary());
     }
     return left;
   }
@@ -377,7 +511,7 @@ class Parser {
       Nesting nesting(*this);
       auto e = make(ExprKind::Negate, next().position);
       e->args.push_back(parseUnary());
-      return e;
+      return finish(std::move(e));
     }
     if (peek().isSymbol("+")) {
       Nesting nesting(*this);
@@ -410,13 +544,24 @@ class Parser {
       case TokenKind::Symbol:
         if (tok.isSymbol("(")) {
           int p = next().position;
-          if (peek().isWord("SELECT") || (peek().isSymbol("(") && looksLikeQuery())) {
+          if (startsQuery() || (peek().isSymbol("(") && looksLikeQuery())) {
             auto e = make(ExprKind::Subquery, p);
             e->query = parseQuery();
             expectSymbol(")");
-            return e;
+            return finish(std::move(e));
           }
           ExprPtr inner = parseExpr();
+          if (peek().isSymbol(",")) {
+            // (a, b, ...): a row of values, compared with IN.
+            auto tuple = make(ExprKind::Tuple, p);
+            tuple->args.push_back(std::move(inner));
+            while (acceptSymbol(",")) {
+              tuple->args.push_back(parseExpr());
+              if (tuple->args.size() > kMaxListItems) fail("ORA-01795: maximum number of expressions in a list is 1000");
+            }
+            expectSymbol(")");
+            return finish(std::move(tuple));
+          }
           expectSymbol(")");
           return inner;
         }
@@ -435,7 +580,16 @@ class Parser {
         e->text = next().text;
         return e;
       }
+      if (tok.isWord("INTERVAL") && peek(1).kind == TokenKind::String) return parseInterval();
+      if ((tok.isWord("TIMESTAMP") || tok.isWord("TIME")) && peek(1).kind == TokenKind::String)
+        unsupported(tok.text + " literals");
+      if (tok.isWord("PRIOR") || tok.isWord("CONNECT_BY_ROOT")) unsupported("CONNECT BY (hierarchical queries)");
       if (reservedWords().contains(tok.text)) fail("ORA-00936: missing expression");
+      if (peek(1).isSymbol("(")) {
+        if (tok.isWord("TRIM")) return parseTrim();
+        if (tok.isWord("EXTRACT")) return parseExtract();
+        if (tok.isWord("CAST")) unsupported("CAST (use TO_CHAR, TO_NUMBER or TO_DATE)");
+      }
     }
     // An identifier chain: column, pseudo column or function.
     auto e = make(ExprKind::Column, tok.position);
@@ -453,6 +607,14 @@ class Parser {
       e->kind = ExprKind::Star;
       return e;
     }
+    if (peek().isSymbol("(") && peek(1).isSymbol("+") && peek(2).isSymbol(")")) {
+      // Oracle's outer join mark: the column's table is outer-joined.
+      next();
+      next();
+      next();
+      e->outerJoin = true;
+      return e;
+    }
     if (peek().isSymbol("(")) {
       next();
       e->kind = ExprKind::Call;
@@ -460,19 +622,171 @@ class Parser {
         next();
         e->countStar = true;
       } else if (!peek().isSymbol(")")) {
-        if (acceptWord("DISTINCT")) e->distinct = true;
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) e->distinct = true;
         else acceptWord("ALL");
-        do e->args.push_back(parseExpr());
-        while (acceptSymbol(","));
+        do {
+          e->args.push_back(parseExpr());
+          if (e->args.size() > kMaxArguments) fail("ORA-00939: too many arguments for function");
+        } while (acceptSymbol(","));
       }
+      if (peek().isWord("IGNORE") || peek().isWord("RESPECT")) unsupported("IGNORE NULLS and RESPECT NULLS");
       expectSymbol(")");
-      return e;
+      parseAnalyticTail(*e);
+      return finish(std::move(e));
     }
     if (e->parts.size() == 1 && !lastQuoted) {
       if (e->parts[0] == "ROWNUM") e->kind = ExprKind::Rownum;
       else if (e->parts[0] == "USER") e->kind = ExprKind::User;
       else if (e->parts[0] == "SYSDATE") e->kind = ExprKind::Sysdate;
+      else if (e->parts[0] == "LEVEL" || e->parts[0] == "CONNECT_BY_ISLEAF") unsupported("CONNECT BY (hierarchical queries)");
+      else if (e->parts[0] == "ROWID") unsupported("ROWID");
+      else if (e->parts[0] == "SYSTIMESTAMP" || e->parts[0] == "CURRENT_TIMESTAMP" || e->parts[0] == "LOCALTIMESTAMP")
+        unsupported(e->parts[0] + " (timestamps; use SYSDATE)");
     }
+    return e;
+  }
+
+  // WITHIN GROUP (ORDER BY ...) and OVER (...) after a function's arguments.
+  void parseAnalyticTail(Expr& e) {
+    if (peek().isWord("WITHIN") && peek(1).isWord("GROUP")) {
+      next();
+      next();
+      expectSymbol("(");
+      expectWord("ORDER");
+      expectWord("BY");
+      e.withinGroup = std::make_unique<Ordering>();
+      e.withinGroup->orderBy = parseOrderItems();
+      expectSymbol(")");
+    }
+    if (peek().isWord("KEEP") && peek(1).isSymbol("(")) unsupported("KEEP (DENSE_RANK FIRST/LAST ...)");
+    if (!peek().isWord("OVER")) return;
+    next();
+    expectSymbol("(");
+    e.over = std::make_unique<Ordering>();
+    if (acceptWord("PARTITION")) {
+      expectWord("BY");
+      do e.over->partitionBy.push_back(parseExpr());
+      while (acceptSymbol(","));
+    }
+    if (acceptWord("ORDER")) {
+      if (acceptWord("SIBLINGS")) unsupported("ORDER SIBLINGS BY (hierarchical queries)");
+      expectWord("BY");
+      e.over->orderBy = parseOrderItems();
+      if (peek().isWord("ROWS") || peek().isWord("RANGE")) e.over->frame = parseFrame();
+    }
+    expectSymbol(")");
+  }
+
+  // ROWS | RANGE [BETWEEN bound AND bound | bound], written as SQLite reads
+  // it; the offsets are numbers.
+  QString parseFrame() {
+    QString frame = next().text;
+    auto bound = [&]() -> QString {
+      if (acceptWord("UNBOUNDED")) {
+        if (acceptWord("PRECEDING")) return "UNBOUNDED PRECEDING";
+        if (acceptWord("FOLLOWING")) return "UNBOUNDED FOLLOWING";
+        fail("ORA-00905: missing keyword PRECEDING or FOLLOWING");
+      }
+      if (acceptWord("CURRENT")) {
+        expectWord("ROW");
+        return "CURRENT ROW";
+      }
+      if (peek().kind != TokenKind::Number) unsupported("a window offset that is not a number");
+      const QString n = next().text;
+      if (acceptWord("PRECEDING")) return n + " PRECEDING";
+      if (acceptWord("FOLLOWING")) return n + " FOLLOWING";
+      fail("ORA-00905: missing keyword PRECEDING or FOLLOWING");
+    };
+    if (acceptWord("BETWEEN")) {
+      frame += " BETWEEN " + bound();
+      expectWord("AND");
+      frame += " AND " + bound();
+    } else {
+      frame += " " + bound();
+    }
+    return frame;
+  }
+
+  // TRIM([[LEADING | TRAILING | BOTH] [c] FROM] s): a call of TRIM with the
+  // text and, when given, the character; text holds the side.
+  ExprPtr parseTrim() {
+    auto e = make(ExprKind::Call, next().position);
+    e->parts << "TRIM";
+    expectSymbol("(");
+    QString side;
+    if (peek().isWord("LEADING") || peek().isWord("TRAILING") || peek().isWord("BOTH")) side = next().text;
+    ExprPtr character;
+    if (!peek().isWord("FROM")) character = parseExpr();
+    if (acceptWord("FROM")) {
+      e->args.push_back(parseExpr());
+      if (character) e->args.push_back(std::move(character));
+      e->text = side.isEmpty() ? QString("BOTH") : side;
+    } else {
+      if (!side.isEmpty() || !character) fail("ORA-00905: missing keyword FROM");
+      e->args.push_back(std::move(character));
+    }
+    expectSymbol(")");
+    return finish(std::move(e));
+  }
+
+  // EXTRACT(field FROM value): a call of EXTRACT whose text is the field.
+  ExprPtr parseExtract() {
+    auto e = make(ExprKind::Call, next().position);
+    e->parts << "EXTRACT";
+    expectSymbol("(");
+    if (peek().kind != TokenKind::Identifier) fail("ORA-00907: missing right parenthesis");
+    e->text = next().text;
+    expectWord("FROM");
+    e->args.push_back(parseExpr());
+    expectSymbol(")");
+    return finish(std::move(e));
+  }
+
+  // INTERVAL 'text' unit [(precision)] [TO unit [(precision)]]: the value
+  // in months (YEAR, MONTH) or seconds (DAY ... SECOND), read now.
+  ExprPtr parseInterval() {
+    auto e = make(ExprKind::IntervalLit, next().position);
+    const QString text = next().text.trimmed();
+    static const QStringList units = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+    auto unit = [&]() {
+      if (peek().kind != TokenKind::Identifier || !units.contains(peek().text)) fail("ORA-00905: missing keyword (interval unit)");
+      const QString u = next().text;
+      if (acceptSymbol("(")) {
+        if (peek().kind != TokenKind::Number) fail("ORA-30088: datetime/interval precision is out of range");
+        next();
+        if (u == "SECOND" && acceptSymbol(",")) next();
+        expectSymbol(")");
+      }
+      return u;
+    };
+    const QString from = unit();
+    QString to = from;
+    if (acceptWord("TO")) to = unit();
+    const int a = units.indexOf(from), b = units.indexOf(to);
+    const bool yearMonth = a <= 1;
+    if (b < a || (yearMonth != (b <= 1))) fail("ORA-30089: missing or invalid <datetime field>");
+    // The text holds one number per unit from `from` to `to`: Y-M, D H:M:S.
+    static const QRegularExpression pattern(R"(^([+-])?(\d+(?:\.\d+)?)(?:[- :](\d+(?:\.\d+)?))?(?::(\d+(?:\.\d+)?))?(?::(\d+(?:\.\d+)?))?$)");
+    const auto m = pattern.match(text);
+    const int fields = b - a + 1;
+    int given = 0;
+    for (int k = 2; k <= 5; ++k)
+      if (m.hasMatch() && m.capturedLength(k) > 0) ++given;
+    if (!m.hasMatch() || given != fields) fail("ORA-01867: the interval is invalid");
+    static const double seconds[] = {0, 0, 86400, 3600, 60, 1};
+    double value = 0;
+    for (int k = 0; k < fields; ++k) {
+      const double v = m.captured(2 + k).toDouble();
+      if (k > 0) {
+        const double limit = units[a + k] == "MONTH" ? 11 : units[a + k] == "HOUR" ? 23 : 59;
+        if (v > limit) fail("ORA-01850: the interval field is out of range");
+      }
+      value += yearMonth ? v * (a + k == 0 ? 12 : 1) : v * seconds[a + k];
+    }
+    if (m.captured(1) == "-") value = -value;
+    if (yearMonth && value != std::trunc(value)) fail("ORA-01867: the interval is invalid");
+    e->parts << (yearMonth ? "YM" : "DS");
+    e->text = QString::number(value, 'g', 17);
     return e;
   }
 
@@ -480,7 +794,7 @@ class Parser {
   bool looksLikeQuery() const {
     size_t i = pos_;
     while (i < t_.size() && t_[i].isSymbol("(")) ++i;
-    return i < t_.size() && t_[i].isWord("SELECT");
+    return i < t_.size() && (t_[i].isWord("SELECT") || t_[i].isWord("WITH"));
   }
 
   ExprPtr parseCase() {
@@ -500,7 +814,7 @@ class Parser {
       e->args.push_back(parseExpr());
     }
     expectWord("END");
-    return e;
+    return finish(std::move(e));
   }
 
   ExprPtr make(ExprKind kind, int position) {
@@ -587,6 +901,7 @@ class Parser {
   std::vector<Token> t_;
   size_t pos_ = 0;
   int depth_ = 0;
+  QSet<QString> parameterKeys_;  // the parameter names, upper case
   StatementAst& out_;
 };
 
@@ -608,49 +923,6 @@ bool parseSetRole(const QString& sql, StatementAst& out) {
   return true;
 }
 
-// The depth of the tree, walked without recursion.
-void checkDepth(const StatementAst& st) {
-  struct Item {
-    const Expr* expr;
-    const Query* query;
-    int depth;
-  };
-  std::vector<Item> stack;
-  auto pushExpr = [&](const Expr* e, int d) {
-    if (e) stack.push_back({e, nullptr, d});
-  };
-  pushExpr(st.where.get(), 1);
-  for (const ExprPtr& e : st.values) pushExpr(e.get(), 1);
-  for (const ExprPtr& e : st.calls) pushExpr(e.get(), 1);
-  for (const Assignment& a : st.assignments) pushExpr(a.value.get(), 1);
-  if (st.query) stack.push_back({nullptr, st.query.get(), 1});
-  while (!stack.empty()) {
-    const Item item = stack.back();
-    stack.pop_back();
-    if (item.depth > kMaxDepth) throw Error("ORA-01706: statement too deeply nested");
-    const int d = item.depth + 1;
-    if (item.expr) {
-      for (const ExprPtr& a : item.expr->args) pushExpr(a.get(), d);
-      if (item.expr->query) stack.push_back({nullptr, item.expr->query.get(), d});
-      continue;
-    }
-    const Query& q = *item.query;
-    for (const OrderItem& o : q.orderBy) pushExpr(o.expr.get(), d);
-    for (const QueryTerm& t : q.terms) {
-      if (t.nested) stack.push_back({nullptr, t.nested.get(), d});
-      if (!t.core) continue;
-      for (const SelectItem& si : t.core->items) pushExpr(si.expr.get(), d);
-      for (const auto& f : t.core->from) {
-        pushExpr(f->on.get(), d);
-        if (f->query) stack.push_back({nullptr, f->query.get(), d});
-      }
-      pushExpr(t.core->where.get(), d);
-      for (const ExprPtr& g : t.core->groupBy) pushExpr(g.get(), d);
-      pushExpr(t.core->having.get(), d);
-    }
-  }
-}
-
 }  // namespace
 
 StatementAst parseStatement(const QString& sql) {
@@ -658,7 +930,6 @@ StatementAst parseStatement(const QString& sql) {
   if (parseSetRole(sql, out)) return out;
   Parser parser(tokenize(sql), out);
   parser.parse();
-  checkDepth(out);
   return out;
 }
 

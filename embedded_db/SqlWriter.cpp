@@ -1,6 +1,8 @@
 #include "embedded_db/SqlWriter.h"
 
 #include <QDate>
+#include <functional>
+#include <map>
 
 #include "embedded_db/Error.h"
 
@@ -185,6 +187,10 @@ class Writer {
 
   // ---- expressions ----
   QString expr(const Expr& e) {
+    if (!replaced_.empty()) {
+      auto it = replaced_.find(&e);
+      if (it != replaced_.end()) return it->second;
+    }
     switch (e.kind) {
       case ExprKind::NumberLit: return e.text.startsWith('.') ? "0" + e.text : e.text;
       case ExprKind::StringLit: return e.text.isEmpty() ? QString("NULL") : quoteText(e.text);
@@ -208,6 +214,8 @@ class Writer {
       case ExprKind::Subquery: return scalarSubquery(*e.query);
       case ExprKind::Case: return caseExpr(e);
       case ExprKind::Star: throw Error("ORA-00936: missing expression");
+      case ExprKind::IntervalLit:
+      case ExprKind::Tuple: throw Error("ORA-00920: invalid relational operator");
       default: return condition(e, false);
     }
   }
@@ -224,9 +232,24 @@ class Writer {
   QString binary(const Expr& e) {
     const Expr& a = *e.args[0];
     const Expr& b = *e.args[1];
+    if (a.kind == ExprKind::IntervalLit || b.kind == ExprKind::IntervalLit) {
+      const Expr& interval = a.kind == ExprKind::IntervalLit ? a : b;
+      const Expr& date = a.kind == ExprKind::IntervalLit ? b : a;
+      const QString sign = e.text == "-" ? "-" : "";
+      if (interval.parts.value(0) == "YM")
+        return "ora_add_interval(" + coerced(date, OraType::date()) + ", " + sign + interval.text + ")";
+      return "ora_date_add(" + coerced(date, OraType::date()) + ", " + sign + "(" + interval.text + " / 86400.0))";
+    }
     if (e.text == "||") {
       QStringList parts;
       flattenConcat(e, parts);
+      // SQLite takes at most 127 arguments: a long chain goes in groups.
+      constexpr int kGroup = 100;
+      while (parts.size() > kGroup) {
+        QStringList grouped;
+        for (int i = 0; i < parts.size(); i += kGroup) grouped << "ora_concat(" + parts.mid(i, kGroup).join(", ") + ")";
+        parts = grouped;
+      }
       return "ora_concat(" + parts.join(", ") + ")";
     }
     const bool dateA = a.type.kind == OraType::Date, dateB = b.type.kind == OraType::Date;
@@ -239,10 +262,25 @@ class Writer {
       if (dateB) return "ora_date_diff(" + expr(a) + ", " + expr(b) + ")";
       return "ora_date_add(" + expr(a) + ", -(" + coerced(b, OraType::number()) + "))";
     }
-    const QString x = coerced(a, OraType::number());
-    const QString y = coerced(b, OraType::number());
-    if (e.text == "/") return "ora_div(" + x + ", " + y + ")";
-    return "(" + x + " " + e.text + " " + y + ")";
+    if (e.text == "/") return "ora_div(" + coerced(a, OraType::number()) + ", " + coerced(b, OraType::number()) + ")";
+    return "(" + arithmetic(e) + ")";
+  }
+
+  static bool isArithmetic(const Expr& e) {
+    if (e.kind != ExprKind::Binary || !(e.text == "+" || e.text == "-" || e.text == "*")) return false;
+    for (const ExprPtr& a : e.args)
+      if (a->type.kind == OraType::Date || a->kind == ExprKind::IntervalLit) return false;
+    return true;
+  }
+
+  // + - * over numbers. A left operand of the same precedence goes without
+  // parentheses: a long chain stays flat for SQLite's parser, whose stack
+  // holds only a hundred or so open parentheses.
+  QString arithmetic(const Expr& e) {
+    const Expr& a = *e.args[0];
+    const bool flat = isArithmetic(a) && (e.text == "*") == (a.text == "*");
+    const QString x = flat ? arithmetic(a) : coerced(a, OraType::number());
+    return x + " " + e.text + " " + coerced(*e.args[1], OraType::number());
   }
 
   QString args(const Expr& e, const OraType& to, size_t from = 0) {
@@ -252,9 +290,58 @@ class Writer {
   }
 
   QString call(const Expr& e) {
+    QString sql = plainCall(e);
+    if (e.over) sql += " OVER (" + window(*e.over) + ")";
+    return sql;
+  }
+
+  QString window(const Ordering& o) {
+    QStringList parts;
+    if (!o.partitionBy.empty()) {
+      QStringList p;
+      for (const ExprPtr& x : o.partitionBy) p << expr(*x);
+      parts << "PARTITION BY " + p.join(", ");
+    }
+    if (!o.orderBy.empty()) parts << "ORDER BY " + orderText(o.orderBy);
+    if (!o.frame.isEmpty()) parts << o.frame;
+    return parts.join(' ');
+  }
+
+  // ORDER BY items with the server's default places of nulls: last
+  // ascending, first descending.
+  QString orderText(const std::vector<OrderItem>& order) {
+    QStringList items;
+    for (const OrderItem& item : order) {
+      QString s = item.position > 0 ? QString::number(item.position) : expr(*item.expr);
+      s += item.descending ? " DESC" : " ASC";
+      const bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
+      s += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+      items << s;
+    }
+    return items.join(", ");
+  }
+
+  // LISTAGG(value [, separator]) WITHIN GROUP (ORDER BY keys): the flags
+  // say DISTINCT (U) and, per key, its direction (A/D) and nulls (F/L).
+  QString listagg(const Expr& e) {
+    QString flags = e.distinct ? "U" : "-";
+    QString keys;
+    if (e.withinGroup) {
+      for (const OrderItem& item : e.withinGroup->orderBy) {
+        flags += item.descending ? 'D' : 'A';
+        flags += (item.nulls == 1 || (item.nulls == 0 && item.descending)) ? 'F' : 'L';
+        keys += ", " + expr(*item.expr);
+      }
+    }
+    const QString separator = e.args.size() > 1 ? coerced(*e.args[1], OraType::text()) : QString("NULL");
+    return "ora_listagg(" + coerced(*e.args[0], OraType::text()) + ", " + separator + ", '" + flags + "'" + keys + ")";
+  }
+
+  QString plainCall(const Expr& e) {
     auto arg = [&](size_t i) { return expr(*e.args[i]); };
     auto text = [&](size_t i) { return coerced(*e.args[i], OraType::text()); };
     auto num = [&](size_t i) { return coerced(*e.args[i], OraType::number()); };
+    auto date = [&](size_t i) { return coerced(*e.args[i], OraType::date()); };
     auto rest = [&](size_t i, const char* kind) {
       QString s;
       for (size_t k = i; k < e.args.size(); ++k)
@@ -281,20 +368,48 @@ class Writer {
         if (e.args[0]->type.kind == OraType::Date) return "ora_trunc_date(" + arg(0) + rest(1, "t") + ")";
         if (e.args[0]->type.kind == OraType::Number) return "ora_trunc_num(" + arg(0) + rest(1, "n") + ")";
         return "ora_trunc(" + arg(0) + (e.args.size() > 1 ? ", " + arg(1) : QString()) + ")";
-      case Function::Round: return "ora_round(" + num(0) + rest(1, "n") + ")";
+      case Function::Round:
+        if (e.args[0]->type.kind == OraType::Date) return "ora_round_date(" + arg(0) + rest(1, "t") + ")";
+        return "ora_round(" + num(0) + rest(1, "n") + ")";
       case Function::ToChar:
         if (e.args.size() == 1 && e.args[0]->type.kind == OraType::Date) return text(0);
+        if (e.args[0]->type.kind == OraType::Date) return "ora_to_char_date(" + arg(0) + rest(1, "t") + ")";
         return "ora_to_char(" + arg(0) + rest(1, "t") + ")";
       case Function::ToDate: return "ora_to_date(" + text(0) + rest(1, "t") + ")";
       case Function::ToNumber: return "ora_num(" + arg(0) + ")";
       case Function::Substr: return "ora_substr(" + text(0) + rest(1, "n") + ")";
-      case Function::Trim: return "ora_trim(" + text(0) + ")";
+      case Function::Trim:
+        if (e.text.isEmpty()) return "ora_trim(" + text(0) + ")";
+        return "ora_trim_from(" + text(0) + ", " + (e.args.size() > 1 ? text(1) : QString("' '")) + ", '" + e.text.left(1) + "')";
       case Function::LTrim: return "ora_ltrim(" + text(0) + rest(1, "t") + ")";
       case Function::RTrim: return "ora_rtrim(" + text(0) + rest(1, "t") + ")";
       case Function::Upper: return "ora_upper(" + text(0) + ")";
       case Function::Lower: return "ora_lower(" + text(0) + ")";
       case Function::Length: return "ora_length(" + text(0) + ")";
-      case Function::Instr: return "ora_instr(" + text(0) + ", " + text(1) + ")";
+      case Function::Instr: return "ora_instr(" + text(0) + ", " + text(1) + rest(2, "n") + ")";
+      case Function::Translate: return "ora_translate(" + text(0) + ", " + text(1) + ", " + text(2) + ")";
+      case Function::Initcap: return "ora_initcap(" + text(0) + ")";
+      case Function::Chr: return "ora_chr(" + num(0) + ")";
+      case Function::Ascii: return "ora_ascii(" + text(0) + ")";
+      case Function::AddMonths: return "ora_add_months(" + date(0) + ", " + num(1) + ")";
+      case Function::MonthsBetween: return "ora_months_between(" + date(0) + ", " + date(1) + ")";
+      case Function::LastDay: return "ora_last_day(" + date(0) + ")";
+      case Function::NextDay: return "ora_next_day(" + date(0) + ", " + text(1) + ")";
+      case Function::Extract: return "ora_extract('" + e.text + "', " + date(0) + ")";
+      case Function::RowNumber: return "row_number()";
+      case Function::Rank: return "rank()";
+      case Function::DenseRank: return "dense_rank()";
+      case Function::Ntile: return "ntile(" + num(0) + ")";
+      case Function::FirstValue: return "first_value(" + arg(0) + ")";
+      case Function::LastValue: return "last_value(" + arg(0) + ")";
+      case Function::Lag:
+      case Function::Lead: {
+        QString sql = (e.function == Function::Lag ? "lag(" : "lead(") + arg(0);
+        if (e.args.size() > 1) sql += ", " + num(1);
+        if (e.args.size() > 2) sql += ", " + coerced(*e.args[2], e.type);
+        return sql + ")";
+      }
+      case Function::Listagg: return listagg(e);
       case Function::Replace: return "ora_replace(" + text(0) + rest(1, "t") + ")";
       case Function::LPad: return "ora_lpad(" + text(0) + ", " + num(1) + rest(2, "t") + ")";
       case Function::RPad: return "ora_rpad(" + text(0) + ", " + num(1) + rest(2, "t") + ")";
@@ -353,6 +468,14 @@ class Writer {
     return sql + " END)";
   }
 
+  // a AND b AND c (a OR b OR c) flat, as arithmetic() writes its chains.
+  QString logicChain(const Expr& e, bool filter) {
+    const Expr& a = *e.args[0];
+    const QString op = e.kind == ExprKind::And ? " AND " : " OR ";
+    const QString left = a.kind == e.kind ? logicChain(a, filter) : condition(a, filter);
+    return left + op + condition(*e.args[1], filter);
+  }
+
   // Two operands of a comparison, converted as Oracle converts them: a text
   // against a number becomes a number, a text against a date a date.
   std::pair<QString, QString> operands(const Expr& a, const Expr& b) {
@@ -365,8 +488,8 @@ class Writer {
 
   QString condition(const Expr& e, bool filter) {
     switch (e.kind) {
-      case ExprKind::And: return "(" + condition(*e.args[0], filter) + " AND " + condition(*e.args[1], filter) + ")";
-      case ExprKind::Or: return "(" + condition(*e.args[0], false) + " OR " + condition(*e.args[1], false) + ")";
+      case ExprKind::And:
+      case ExprKind::Or: return "(" + logicChain(e, filter && e.kind == ExprKind::And) + ")";
       case ExprKind::Not: return "(NOT " + condition(*e.args[0], false) + ")";
       case ExprKind::IsNull: return "(" + expr(*e.args[0]) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
       case ExprKind::Compare: {
@@ -406,6 +529,7 @@ class Writer {
       }
       case ExprKind::InList: {
         const Expr& v = *e.args[0];
+        if (v.kind == ExprKind::Tuple) return tupleInList(e);
         QStringList items;
         for (size_t i = 1; i < e.args.size(); ++i) {
           const Expr& item = *e.args[i];
@@ -413,16 +537,75 @@ class Writer {
         }
         return "(" + expr(v) + (e.negated ? " NOT IN (" : " IN (") + items.join(", ") + "))";
       }
-      case ExprKind::InQuery:
-        return "(" + expr(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (") + query(*e.query) + "))";
+      case ExprKind::InQuery: {
+        const Expr& v = *e.args[0];
+        QString value;
+        if (v.kind == ExprKind::Tuple) {
+          QStringList parts;
+          for (const ExprPtr& a : v.args) parts << expr(*a);
+          value = "(" + parts.join(", ") + ")";
+        } else {
+          value = expr(v);
+        }
+        return "(" + value + (e.negated ? " NOT IN (" : " IN (") + query(*e.query) + "))";
+      }
+      case ExprKind::Quantified: return quantified(e);
       case ExprKind::Exists: return "(EXISTS (" + query(*e.query) + "))";
       default: return expr(e);
     }
   }
 
+  // (a, b) IN ((1, 2), (3, 4)): (a = 1 AND b = 2) OR (a = 3 AND b = 4).
+  QString tupleInList(const Expr& e) {
+    const Expr& v = *e.args[0];
+    QStringList rows;
+    for (size_t i = 1; i < e.args.size(); ++i) {
+      QStringList equal;
+      for (size_t k = 0; k < v.args.size(); ++k) {
+        auto [x, y] = operands(*v.args[k], *e.args[i]->args[k]);
+        equal << x + " = " + y;
+      }
+      rows << "(" + equal.join(" AND ") + ")";
+    }
+    return QString(e.negated ? "(NOT (" : "((") + rows.join(" OR ") + "))";
+  }
+
+  // x op ANY (...) and x op ALL (...), with the server's nulls: ANY is true
+  // when one comparison is true, ALL when none is false; otherwise null when
+  // a comparison is null; an empty list or query makes ANY false and ALL
+  // true.
+  QString quantified(const Expr& e) {
+    const Expr& v = *e.args[0];
+    const bool all = e.parts.value(0) == "ALL";
+    if (!e.query) {
+      QStringList tests;
+      for (size_t i = 1; i < e.args.size(); ++i) {
+        auto [x, y] = operands(v, *e.args[i]);
+        tests << x + " " + e.text + " " + y;
+      }
+      return "(" + tests.join(all ? " AND " : " OR ") + ")";
+    }
+    const QString alias = QString("q%1").arg(++aliasCounter_);
+    Expr column(ExprKind::Column);
+    column.type = e.query->columns[0].type;
+    const QString c = alias + "." + quoteIdent(e.query->columns[0].sqlName);
+    QString x = expr(v), y = c;
+    if (v.type.kind != column.type.kind) {
+      if (v.type.kind == OraType::Number || v.type.kind == OraType::Date) y = coerce(c, column, v.type);
+      else if (column.type.kind == OraType::Number || column.type.kind == OraType::Date) x = coerce(x, v, column.type);
+    }
+    const QString test = "(" + x + " " + e.text + " " + y + ")";
+    const QString rows = "SELECT 1 FROM (" + query(*e.query) + ") AS " + alias + " WHERE ";
+    if (all)
+      return "(CASE WHEN EXISTS (" + rows + "NOT " + test + ") THEN 0 WHEN EXISTS (" + rows + test +
+             " IS NULL) THEN NULL ELSE 1 END)";
+    return "(CASE WHEN EXISTS (" + rows + test + ") THEN 1 WHEN EXISTS (" + rows + test +
+           " IS NULL) THEN NULL ELSE 0 END)";
+  }
+
   // ---- queries ----
   static bool simpleCore(const Query& q) {
-    if (q.terms.size() != 1 || !q.terms[0].core || !q.orderBy.empty()) return false;
+    if (q.terms.size() != 1 || !q.terms[0].core || !q.orderBy.empty() || !q.with.empty()) return false;
     const SelectCore& c = *q.terms[0].core;
     return !c.distinct && c.groupBy.empty() && !c.having && !c.aggregate && !c.rownumLimit && !c.rownumNoRows;
   }
@@ -438,6 +621,11 @@ class Writer {
 
   QString query(const Query& q) {
     QString sql;
+    if (!q.with.empty()) {
+      QStringList named;
+      for (const CommonTable& t : q.with) named << quoteIdent(t.sqlName) + " AS (" + query(*t.query) + ")";
+      sql = "WITH " + named.join(", ") + " ";
+    }
     const bool compound = q.terms.size() > 1;
     for (size_t i = 0; i < q.terms.size(); ++i) {
       if (i > 0) {
@@ -462,17 +650,9 @@ class Writer {
         }
       }
     }
-    if (!q.orderBy.empty()) {
-      QStringList items;
-      for (const OrderItem& item : q.orderBy) {
-        QString s = item.position > 0 ? QString::number(item.position) : expr(*item.expr);
-        s += item.descending ? " DESC" : " ASC";
-        const bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
-        s += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
-        items << s;
-      }
-      sql += " ORDER BY " + items.join(", ");
-    }
+    // Aggregates of aggregates give one row: nothing to order.
+    const bool oneRow = q.terms.size() == 1 && q.terms[0].core && q.terms[0].core->nestedAggregate;
+    if (!q.orderBy.empty() && !oneRow) sql += " ORDER BY " + orderText(q.orderBy);
     return sql;
   }
 
@@ -530,6 +710,59 @@ class Writer {
   }
 
   QString core(const SelectCore& c, const std::vector<OutColumn>& names, bool withLimit, bool scalarCheck) {
+    if (c.nestedAggregate) return nestedAggregateCore(c, names, withLimit, scalarCheck);
+    return selectList(c, names, scalarCheck) + fromAndFilters(c, withLimit);
+  }
+
+  static bool isGroupAggregate(const Expr& e) {
+    if (e.kind != ExprKind::Call || e.over) return false;
+    switch (e.function) {
+      case Function::Count: case Function::Sum: case Function::Avg: case Function::Min: case Function::Max:
+      case Function::Listagg:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Aggregates of the groups' aggregates (max(count(*))): the groups are a
+  // query of their aggregates and GROUP BY columns, the outer aggregates run
+  // over its rows.
+  QString nestedAggregateCore(const SelectCore& c, const std::vector<OutColumn>& names, bool withLimit, bool scalarCheck) {
+    std::vector<const Expr*> inner, grouped;
+    std::function<void(const Expr&, int)> collect = [&](const Expr& e, int level) {
+      if (isGroupAggregate(e)) {
+        if (level == 1) {
+          inner.push_back(&e);
+          return;
+        }
+        ++level;
+      } else if (e.kind == ExprKind::Column && level == 1) {
+        grouped.push_back(&e);
+        return;
+      }
+      for (const ExprPtr& a : e.args) collect(*a, level);
+    };
+    for (const SelectItem& item : c.items) collect(*item.expr, 0);
+    QStringList columns;
+    for (size_t i = 0; i < inner.size(); ++i) columns << expr(*inner[i]) + " AS a" + QString::number(i + 1);
+    for (size_t i = 0; i < grouped.size(); ++i) columns << expr(*grouped[i]) + " AS k" + QString::number(i + 1);
+    const QString groups = "SELECT " + columns.join(", ") + fromAndFilters(c, false);
+    for (size_t i = 0; i < inner.size(); ++i) replaced_[inner[i]] = "g.a" + QString::number(i + 1);
+    for (size_t i = 0; i < grouped.size(); ++i) replaced_[grouped[i]] = "g.k" + QString::number(i + 1);
+    QString sql = selectList(c, names, scalarCheck) + " FROM (" + groups + ") AS g";
+    replaced_.clear();
+    if (withLimit) sql += limitText(c);
+    return sql;
+  }
+
+  QString limitText(const SelectCore& c) {
+    if (c.rownumNoRows) return " LIMIT 0";
+    if (c.rownumLimit) return " LIMIT max(0, CAST(" + coerced(*c.rownumLimit, OraType::number()) + " AS INTEGER))";
+    return {};
+  }
+
+  QString selectList(const SelectCore& c, const std::vector<OutColumn>& names, bool scalarCheck) {
     QStringList items;
     for (size_t i = 0; i < c.items.size(); ++i) {
       const Expr& e = *c.items[i].expr;
@@ -537,32 +770,32 @@ class Writer {
       if (scalarCheck) value = "ora_one(" + value + ")";
       items << value + " AS " + quoteIdent(names[i].sqlName);
     }
-    QString sql = QString("SELECT ") + (c.distinct ? "DISTINCT " : "") + items.join(", ");
-    const bool onlyDual = c.from.size() == 1 && c.from[0]->isDual;
-    if (!onlyDual) {
-      sql += " FROM ";
-      const std::vector<size_t> order = joinOrder(c);
-      const bool forced = !order.empty();
-      for (size_t k = 0; k < c.from.size(); ++k) {
-        const size_t i = forced ? order[k] : k;
-        const FromItem& f = *c.from[i];
-        if (forced && k > 0) {
-          sql += " CROSS JOIN ";
-        } else if (k > 0) {
-          switch (f.join) {
-            case JoinKind::Comma: sql += ", "; break;
-            case JoinKind::Inner: sql += " JOIN "; break;
-            case JoinKind::Left: sql += " LEFT JOIN "; break;
-            case JoinKind::Right: sql += " RIGHT JOIN "; break;
-            case JoinKind::Full: sql += " FULL JOIN "; break;
-            case JoinKind::Cross: sql += " CROSS JOIN "; break;
-          }
+    return QString("SELECT ") + (c.distinct ? "DISTINCT " : "") + items.join(", ");
+  }
+
+  QString fromAndFilters(const SelectCore& c, bool withLimit) {
+    QString sql = " FROM ";
+    const std::vector<size_t> order = joinOrder(c);
+    const bool forced = !order.empty();
+    for (size_t k = 0; k < c.from.size(); ++k) {
+      const size_t i = forced ? order[k] : k;
+      const FromItem& f = *c.from[i];
+      if (forced && k > 0) {
+        sql += " CROSS JOIN ";
+      } else if (k > 0) {
+        switch (f.join) {
+          case JoinKind::Comma: sql += ", "; break;
+          case JoinKind::Inner: sql += " JOIN "; break;
+          case JoinKind::Left: sql += " LEFT JOIN "; break;
+          case JoinKind::Right: sql += " RIGHT JOIN "; break;
+          case JoinKind::Full: sql += " FULL JOIN "; break;
+          case JoinKind::Cross: sql += " CROSS JOIN "; break;
         }
-        if (f.isDual) sql += "(SELECT 'X' AS \"DUMMY\") AS " + f.sqlAlias;
-        else if (f.query) sql += "(" + query(*f.query) + ") AS " + f.sqlAlias;
-        else sql += quoteIdent(f.sqlTable) + " AS " + f.sqlAlias;
-        if (f.on) sql += " ON " + condition(*f.on, f.join == JoinKind::Inner);
       }
+      if (f.isDual) sql += "(SELECT 'X' AS \"DUMMY\") AS " + f.sqlAlias;
+      else if (f.query) sql += "(" + query(*f.query) + ") AS " + f.sqlAlias;
+      else sql += quoteIdent(f.sqlTable) + " AS " + f.sqlAlias;
+      if (f.on) sql += " ON " + condition(*f.on, f.join == JoinKind::Inner);
     }
     if (c.where) sql += " WHERE " + condition(*c.where, true);
     if (!c.groupBy.empty()) {
@@ -571,10 +804,7 @@ class Writer {
       sql += " GROUP BY " + g.join(", ");
     }
     if (c.having) sql += " HAVING " + condition(*c.having, true);
-    if (withLimit) {
-      if (c.rownumNoRows) sql += " LIMIT 0";
-      else if (c.rownumLimit) sql += " LIMIT max(0, CAST(" + coerced(*c.rownumLimit, OraType::number()) + " AS INTEGER))";
-    }
+    if (withLimit) sql += limitText(c);
     return sql;
   }
 
@@ -610,6 +840,8 @@ class Writer {
   }
 
   const WriteOptions& options_;
+  std::map<const Expr*, QString> replaced_;  // expressions written as a column of an inner query
+  int aliasCounter_ = 0;                      // aliases of the writer's own subqueries
 };
 
 }  // namespace

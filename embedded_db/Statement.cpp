@@ -39,6 +39,12 @@ ParamClass classify(const platform::Value& v) {
 QString sqliteMessage(sqlite3* db, int rc) {
   const QString m = QString::fromUtf8(sqlite3_errmsg(db));
   if (m.startsWith("ORA-")) return m;
+  // SQLite's own bounds on the size of a statement.
+  if (m.contains("parser stack overflow") || m.contains("Expression tree is too large"))
+    return "ORA-01706: statement too deeply nested";
+  if (m.contains("too many arguments on function")) return "ORA-00939: too many arguments for function";
+  if (m.startsWith("too many ") || m.contains("too big") || m.contains("string or blob too big"))
+    return "ORA-01706: statement too large for the embedded database: " + m;
   switch (rc & 0xff) {
     case SQLITE_CONSTRAINT:
       if (rc == SQLITE_CONSTRAINT_NOTNULL) return "ORA-01400: cannot insert NULL (" + m + ")";

@@ -1,0 +1,124 @@
+#include "embedded_db/SqlValues.h"
+
+#include <charconv>
+#include <cctype>
+#include <cmath>
+
+#include "embedded_db/DateText.h"
+#include "embedded_db/SqlFunctions.h"
+
+namespace embedded::sqlvalue {
+
+std::string_view textOf(sqlite3_value* v) {
+  const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
+}
+
+std::string textValue(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return oracleNumberText(sqlite3_value_double(v));
+    case SQLITE_TEXT: return std::string(textOf(v));
+    case SQLITE_BLOB: {
+      static const char hex[] = "0123456789ABCDEF";
+      const auto* b = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+      std::string s;
+      for (int i = 0; i < sqlite3_value_bytes(v); ++i) {
+        s += hex[b[i] >> 4];
+        s += hex[b[i] & 15];
+      }
+      return s;
+    }
+    default: return {};
+  }
+}
+
+void resultText(sqlite3_context* ctx, const std::string& s) {
+  if (s.empty()) sqlite3_result_null(ctx);
+  else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void resultCheckedText(sqlite3_context* ctx, const std::string& s) {
+  if (s.size() > kMaxTextBytes) return resultError(ctx, kConcatTooLong);
+  resultText(ctx, s);
+}
+
+void resultError(sqlite3_context* ctx, const char* message) { sqlite3_result_error(ctx, message, -1); }
+
+void resultNumber(sqlite3_context* ctx, double v) {
+  if (std::trunc(v) == v && std::fabs(v) < 9e15) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+  else sqlite3_result_double(ctx, v);
+}
+
+void resultDate(sqlite3_context* ctx, double days) {
+  std::string s = formatIsoDate(days);
+  sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+bool parseNumber(std::string_view s, double& out, bool& whole) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  if (s.empty()) return false;
+  std::string t(s);
+  if (t[0] == '+') t.erase(0, 1);
+  for (char c : t)
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
+      return false;
+  const char* b = t.data();
+  const char* e = b + t.size();
+  auto r = std::from_chars(b, e, out);
+  if (r.ec != std::errc() || r.ptr != e || !std::isfinite(out)) return false;
+  whole = t.find_first_of(".eE") == std::string::npos;
+  return true;
+}
+
+bool numberArg(sqlite3_context* ctx, sqlite3_value* v, double& out) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: out = static_cast<double>(sqlite3_value_int64(v)); return true;
+    case SQLITE_FLOAT: out = sqlite3_value_double(v); return true;
+    case SQLITE_TEXT: {
+      bool whole;
+      if (parseNumber(textOf(v), out, whole)) return true;
+      resultError(ctx, "ORA-01722: invalid number");
+      return false;
+    }
+    default: resultError(ctx, "ORA-01722: invalid number"); return false;
+  }
+}
+
+bool wholeArg(sqlite3_context* ctx, sqlite3_value* v, long long& out, long long limit) {
+  double d;
+  if (!numberArg(ctx, v, d)) return false;
+  d = std::trunc(d);
+  const double l = static_cast<double>(limit);
+  out = d > l ? limit : d < -l ? -limit : static_cast<long long>(d);
+  return true;
+}
+
+bool dateArg(sqlite3_context* ctx, sqlite3_value* v, double& out) {
+  if (sqlite3_value_type(v) == SQLITE_TEXT) {
+    if (auto d = parseSessionDate(textOf(v))) {
+      out = *d;
+      return true;
+    }
+    resultError(ctx, "ORA-01861: literal does not match format string");
+    return false;
+  }
+  resultError(ctx, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
+  return false;
+}
+
+bool anyNull(int argc, sqlite3_value** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+  return false;
+}
+
+std::vector<size_t> codePoints(std::string_view s) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+  return starts;
+}
+
+}  // namespace embedded::sqlvalue
