@@ -417,16 +417,21 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
   for (const Element& e : elements) {
     if (e.el == El::Literal) {
       // Punctuation and blanks of the model match any run of them in the
-      // text; quoted text must be there as written.
-      bool punctuation = e.text.find_first_not_of("-/,.;: ") == std::string::npos;
-      if (punctuation) {
-        while (t < text.size() && !std::isalnum(static_cast<unsigned char>(text[t])) &&
-               static_cast<unsigned char>(text[t]) < 0x80)
-          ++t;
-      } else {
-        skipBlanks();
-        if (text.substr(t, e.text.size()) != e.text) return fail("ORA-01861: literal does not match format string");
-        t += e.text.size();
+      // text; the letters and digits of quoted text must be there, in any
+      // letter case.
+      for (size_t k = 0; k < e.text.size(); ++k) {
+        const unsigned char m = static_cast<unsigned char>(e.text[k]);
+        if (m < 0x80 && !std::isalnum(m)) {
+          if (k > 0 && static_cast<unsigned char>(e.text[k - 1]) < 0x80 && !std::isalnum(static_cast<unsigned char>(e.text[k - 1])))
+            continue;
+          while (t < text.size() && static_cast<unsigned char>(text[t]) < 0x80 &&
+                 !std::isalnum(static_cast<unsigned char>(text[t])))
+            ++t;
+          continue;
+        }
+        if (t >= text.size() || std::toupper(static_cast<unsigned char>(text[t])) != std::toupper(m))
+          return fail("ORA-01861: literal does not match format string");
+        ++t;
       }
       continue;
     }

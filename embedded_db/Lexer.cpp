@@ -10,10 +10,10 @@ bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$' 
 
 }  // namespace
 
-std::vector<Token> tokenize(const QString& sql) {
-  std::vector<Token> tokens;
-  const int n = sql.size();
-  int i = 0;
+Token Lexer::next() {
+  const QString& sql = sql_;
+  const int n = static_cast<int>(sql.size());
+  int& i = i_;
   while (i < n) {
     const QChar c = sql[i];
     if (c.isSpace()) { ++i; continue; }
@@ -45,8 +45,7 @@ std::vector<Token> tokenize(const QString& sql) {
       t.kind = TokenKind::String;
       t.text = sql.mid(quote + 3, end - quote - 3);
       i = end + 2;
-      tokens.push_back(std::move(t));
-      continue;
+      return t;
     }
     if (quote > i && sql[quote] == '\'') {
       ++i;  // N'...': a national character literal reads as a text
@@ -122,12 +121,19 @@ std::vector<Token> tokenize(const QString& sql) {
       }
       i += t.text.size();
     }
-    tokens.push_back(std::move(t));
+    return t;
   }
   Token end;
   end.kind = TokenKind::End;
   end.position = n;
-  tokens.push_back(end);
+  return end;
+}
+
+std::vector<Token> tokenize(const QString& sql) {
+  Lexer lexer(sql);
+  std::vector<Token> tokens;
+  do tokens.push_back(lexer.next());
+  while (tokens.back().kind != TokenKind::End);
   return tokens;
 }
 

@@ -18,9 +18,22 @@ struct Token {
   bool isSymbol(const char* s) const { return kind == TokenKind::Symbol && text == QLatin1String(s); }
 };
 
-// Splits the statement into tokens, the last one End. Throws embedded::Error
-// for an unterminated literal, comment or quoted identifier and for a
-// character outside the dialect.
+// Reads the tokens of a statement one at a time, so that a parser that stops
+// early (a syntax error, a statement too deep) never reads the rest of a
+// long text. next() gives End at the end and after it. Throws
+// embedded::Error for an unterminated literal, comment or quoted identifier
+// and for a character outside the dialect.
+class Lexer {
+ public:
+  explicit Lexer(const QString& sql) : sql_(sql) {}
+  Token next();
+
+ private:
+  const QString& sql_;
+  int i_ = 0;
+};
+
+// Every token of the statement, the last one End.
 std::vector<Token> tokenize(const QString& sql);
 
 }  // namespace embedded

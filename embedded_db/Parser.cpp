@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <deque>
 #include <cmath>
 
 #include "embedded_db/Error.h"
@@ -52,7 +53,7 @@ const char* unsupportedClause(const Token& tok, const Token& after) {
 
 class Parser {
  public:
-  Parser(std::vector<Token> tokens, StatementAst& out) : t_(std::move(tokens)), out_(out) {}
+  Parser(const QString& sql, StatementAst& out) : lexer_(sql), out_(out) {}
 
   void parse() {
     const Token& first = peek();
@@ -83,13 +84,16 @@ class Parser {
   }
 
  private:
-  const Token& peek(int ahead = 0) const {
-    size_t i = std::min(pos_ + ahead, t_.size() - 1);
-    return t_[i];
+  // The token at index i, read from the text when first needed; End from
+  // the end on.
+  const Token& at(size_t i) const {
+    while (t_.size() <= i && (t_.empty() || t_.back().kind != TokenKind::End)) t_.push_back(lexer_.next());
+    return t_[std::min(i, t_.size() - 1)];
   }
+  const Token& peek(int ahead = 0) const { return at(pos_ + ahead); }
   const Token& next() {
-    const Token& tok = t_[pos_];
-    if (pos_ + 1 < t_.size()) ++pos_;
+    const Token& tok = at(pos_);
+    if (tok.kind != TokenKind::End) ++pos_;
     return tok;
   }
   [[noreturn]] void fail(const QString& message) const {
@@ -790,11 +794,12 @@ class Parser {
     return e;
   }
 
-  // After "(" "(": a parenthesised query term starts a subquery.
+  // After "(" "(": a parenthesised query term starts a subquery. The look
+  // ahead stops where the nesting would be too deep anyway.
   bool looksLikeQuery() const {
     size_t i = pos_;
-    while (i < t_.size() && t_[i].isSymbol("(")) ++i;
-    return i < t_.size() && (t_[i].isWord("SELECT") || t_[i].isWord("WITH"));
+    for (int k = 0; at(i).isSymbol("(") && k < kMaxDepth; ++k) ++i;
+    return at(i).isWord("SELECT") || at(i).isWord("WITH");
   }
 
   ExprPtr parseCase() {
@@ -898,7 +903,10 @@ class Parser {
     if (!acceptSymbol(";")) fail("PLS-00103: ';' expected after END");
   }
 
-  std::vector<Token> t_;
+  mutable Lexer lexer_;
+  // The tokens read so far; a deque keeps references to them valid as it
+  // grows.
+  mutable std::deque<Token> t_;
   size_t pos_ = 0;
   int depth_ = 0;
   QSet<QString> parameterKeys_;  // the parameter names, upper case
@@ -928,7 +936,7 @@ bool parseSetRole(const QString& sql, StatementAst& out) {
 StatementAst parseStatement(const QString& sql) {
   StatementAst out;
   if (parseSetRole(sql, out)) return out;
-  Parser parser(tokenize(sql), out);
+  Parser parser(sql, out);
   parser.parse();
   return out;
 }

@@ -1,0 +1,97 @@
+// Statements of any size end in a result or an ORA error, never a crash or a
+// hang: long operator chains, deep nesting, long lists, and text results
+// beyond the 4000 bytes of a character value of SQL.
+#include <gtest/gtest.h>
+
+#include "SuiteFixture.h"
+#include "embedded_db/Error.h"
+
+using namespace testing_edb;
+
+namespace {
+
+QString chain(const QString& term, const QString& op, int count) { return term + (op + term).repeated(count - 1); }
+
+QString errorOf(embedded::Database& db, const QString& sql) {
+  try {
+    rows(db, sql);
+  } catch (const embedded::Error& e) {
+    return e.message();
+  }
+  return "no error";
+}
+
+TEST(OversizedStatementTest, LongAndDeepStatementsEndInAnOraError) {
+  auto db = fixtureDatabase();
+  const struct {
+    QString sql;
+    const char* error;
+  } cases[] = {
+      // Half a million terms: refused while parsing, the tree never deeper
+      // than the bound.
+      {"select " + chain("1", "+", 500000) + " from dual", "ORA-01706"},
+      {"select " + chain("'a'", "||", 500000) + " from dual", "ORA-01706"},
+      {"select 1 from dual where " + chain("1 = 1", " and ", 500000), "ORA-01706"},
+      {"select 1 from dual where " + chain("1 = 1", " or ", 500000), "ORA-01706"},
+      {"select " + QString("not ").repeated(500000) + "1 = 1 from dual", "ORA-01706"},
+      {"select " + QString("- ").repeated(500000) + "1 from dual", "ORA-01706"},
+      {"select " + QString("(").repeated(500000) + "1" + QString(")").repeated(500000) + " from dual", "ORA-01706"},
+      {"select " + QString("(select ").repeated(100000) + "1" + QString(" from dual)").repeated(100000) + " from dual", "ORA-01706"},
+      {"select " + QString("abs(").repeated(100000) + "1" + QString(")").repeated(100000) + " from dual", "ORA-01706"},
+      // Nesting within the bound that SQLite's own parser cannot take.
+      {"select " + QString("abs(").repeated(60) + "1" + QString(")").repeated(60) + " from dual", "ORA-01706"},
+      // Lists: the server's bounds.
+      {"select 1 from dual where 1 in (" + chain("1", ",", 1001) + ")", "ORA-01795"},
+      {"select decode(1" + QString(", 1").repeated(300) + ") from dual", "ORA-00939"},
+      {"select " + chain("1", ",", 1001) + " from dual", "ORA-01792"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql.left(80).toStdString());
+    EXPECT_TRUE(errorOf(*db, c.sql).startsWith(c.error)) << errorOf(*db, c.sql).toStdString();
+  }
+}
+
+TEST(OversizedStatementTest, LongChainsWithinTheBoundRun) {
+  auto db = fixtureDatabase();
+  const struct {
+    QString sql;
+    QString expected;
+  } cases[] = {
+      {"select " + chain("1", " + ", 200) + " from dual", "200"},
+      {"select " + chain("2", " * ", 40) + " - " + chain("1", " - ", 100) + " from dual", "1099511627676"},
+      {"select length(" + chain("'ab'", " || ", 200) + ") from dual", "400"},
+      {"select count(*) from dual where " + chain("1 = 2", " or ", 200) + " or 1 = 1", "1"},
+      {"select count(*) from dual where " + chain("1 = 1", " and ", 200), "1"},
+      {"select count(*) from dual where 1 in (" + chain("1", ",", 1000) + ")", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql.left(80).toStdString());
+    EXPECT_EQ(rows(*db, c.sql).join('\n'), c.expected);
+  }
+}
+
+// A character value holds at most 4000 bytes: padding stops there, as on the
+// server, and a concatenation beyond it fails with ORA-01489.
+TEST(OversizedStatementTest, TextResultsStopAtTheCharacterLimit) {
+  auto db = fixtureDatabase();
+  EXPECT_EQ(rows(*db, "select length(rpad('x', 1e8, 'y')), length(lpad('x', 1e9)), length(rpad('x', 1e30, 'ab')), "
+                      "length(lpad('x', 5000, 'yz')), length(lpad('x', -5)) from dual")
+                .join('\n')
+                .toStdString(),
+            "4000|4000|4000|4000|");
+  const char* const tooLong[] = {
+      "select rpad('x', 3000, 'y') || rpad('x', 3000, 'y') from dual",
+      "select concat(rpad('x', 4000), 'y') from dual",
+      "select replace(rpad('x', 4000, 'x'), 'x', 'xx') from dual",
+      "select translate(rpad('a', 4000, 'a'), 'a', 'é') from dual",
+      "select listagg(rpad('x', 1000, 'x')) within group (order by 1) from "
+      "(select 1 from dual union all select 2 from dual union all select 3 from dual union all select 4 from dual union all select 5 from dual)",
+  };
+  for (const char* sql : tooLong) {
+    SCOPED_TRACE(sql);
+    EXPECT_TRUE(errorOf(*db, sql).startsWith("ORA-01489")) << errorOf(*db, sql).toStdString();
+  }
+  EXPECT_EQ(rows(*db, "select length(rpad('x', 2000, 'y') || rpad('x', 2000, 'y')) from dual").join("").toStdString(), "4000");
+}
+
+}  // namespace
