@@ -3,10 +3,16 @@
 // metrics a PDF font descriptor needs, and the HarfBuzz face used to embed
 // a subset of it. Text is laid out one glyph per code point, without
 // kerning or ligatures, the same way on every device.
+//
+// A code point the file lacks is drawn from the fallback face, when one is
+// set and has it, else with the file's missing-glyph box. Control
+// characters (below U+0020, U+007F to U+009F) are drawn as a blank: the
+// file's space.
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -20,8 +26,9 @@ namespace report {
 class FontFace {
  public:
   struct Glyph {
-    std::uint16_t id = 0;       // 0 = the font has no glyph for the code point
-    std::uint16_t advance = 0;  // font units
+    std::uint16_t id = 0;       // 0 = the missing-glyph box
+    std::uint16_t advance = 0;  // font units of this face
+    bool fallback = false;      // id is a glyph of the fallback face
   };
 
   // Loads a TrueType file (glyf outlines); throws platform::Error otherwise.
@@ -31,9 +38,18 @@ class FontFace {
   FontFace& operator=(const FontFace&) = delete;
 
   const QString& path() const { return path_; }
+  int index() const { return index_; }
   const QByteArray& data() const { return data_; }
+  // The face as a font file of its own (a collection's face copied out).
+  QByteArray fileData() const;
   hb_face_t* hbFace() const { return face_; }
   QString postScriptName() const { return psName_; }
+  // The family as the file names it, and its style.
+  const QString& familyName() const { return family_; }
+  bool bold() const { return bold_; }
+  bool italic() const { return italic_; }
+  // A table of the file ("head", "cmap", ...); empty when it has none.
+  QByteArray table(const char* tag) const;
 
   int unitsPerEm() const { return upem_; }
   int ascender() const { return ascender_; }    // font units, positive
@@ -43,20 +59,39 @@ class FontFace {
   double italicAngle() const { return italicAngle_; }
   bool fixedPitch() const { return fixedPitch_; }
 
+  // The face that draws what this one lacks, asked for the first time a
+  // code point is missing (it may load a file) and kept; it returns nullptr
+  // when there is none. Set before the first glyph is looked up.
+  void setFallback(std::function<const FontFace*()> resolve);
+
+  // How a code point is drawn.
   Glyph glyph(char32_t codePoint) const;
+  // The glyph of the file itself, without fallback or control blanks.
+  std::uint16_t ownGlyph(char32_t codePoint) const;
   std::uint16_t glyphAdvance(std::uint16_t glyphId) const;
   // Sum of the advances of a text, in font units.
   std::int64_t advanceSum(QStringView text) const;
+  // The fallback face, once a glyph was taken from it.
+  const FontFace* fallbackFace() const { return fallback_; }
+  // Calls f(run, fallback, advanceBefore) for each stretch of a text drawn
+  // from one face (this one, or the fallback when `fallback`);
+  // `advanceBefore` is the advance of the text before it, in font units.
+  template <class F>
+  void forEachRun(QStringView text, F&& f) const;
 
  private:
   Glyph lookUp(char32_t codePoint) const;
 
   QString path_;
+  int index_ = 0;
   QByteArray data_;
   hb_blob_t* blob_ = nullptr;
   hb_face_t* face_ = nullptr;
   hb_font_t* font_ = nullptr;
   QString psName_;
+  QString family_;
+  bool bold_ = false;
+  bool italic_ = false;
   int upem_ = 1000;
   int ascender_ = 0;
   int descender_ = 0;
@@ -64,10 +99,22 @@ class FontFace {
   int bbox_[4] = {0, 0, 0, 0};
   double italicAngle_ = 0;
   bool fixedPitch_ = false;
-  // Glyph id << 16 | advance, per BMP code point; ~0u until looked up.
-  mutable std::vector<std::uint32_t> bmp_;
+  std::function<const FontFace*()> resolveFallback_;
+  mutable const FontFace* fallback_ = nullptr;
+  mutable bool fallbackResolved_ = false;
+  // Per BMP code point; `known` false until looked up.
+  struct Slot {
+    std::uint16_t id;
+    std::uint16_t advance;
+    bool known;
+    bool fallback;
+  };
+  mutable std::vector<Slot> bmp_;
   mutable std::unordered_map<char32_t, Glyph> astral_;
 };
+
+// Control characters print as a blank.
+inline bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 // Iterates the code points of UTF-16 text; a lone surrogate reads as U+FFFD.
 template <class F>
@@ -87,6 +134,25 @@ inline void forEachCodePoint(QStringView text, F&& f) {
     }
     f(c);
   }
+}
+
+template <class F>
+void FontFace::forEachRun(QStringView text, F&& f) const {
+  qsizetype start = 0, pos = 0;
+  std::int64_t before = 0, advance = 0;
+  bool fallback = false;
+  forEachCodePoint(text, [&](char32_t c) {
+    Glyph g = glyph(c);
+    if (g.fallback != fallback && pos > start) {
+      f(text.mid(start, pos - start), fallback, before);
+      start = pos;
+      before = advance;
+    }
+    fallback = g.fallback;
+    advance += g.advance;
+    pos += c >= 0x10000 ? 2 : 1;
+  });
+  if (pos > start) f(text.mid(start, pos - start), fallback, before);
 }
 
 }  // namespace report

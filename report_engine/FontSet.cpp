@@ -5,15 +5,9 @@
 #include "platform/Errors.h"
 
 namespace report {
-namespace {
-
-struct Match {
-  QString path;
-  int index = 0;
-};
 
 // Asks the font configuration for the best TrueType file of a family.
-Match findFontFile(const QString& family, bool bold, bool italic) {
+FontFile systemFontFile(const QString& family, bool bold, bool italic) {
   FcPattern* pattern = FcPatternCreate();
   QByteArray name = family.toUtf8();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
@@ -25,22 +19,34 @@ Match findFontFile(const QString& family, bool bold, bool italic) {
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-  Match match;
+  FontFile match;
   if (found) {
     FcChar8* file = nullptr;
     int index = 0;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) match.path = QString::fromUtf8(reinterpret_cast<const char*>(file));
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch)
+      match.path = QString::fromUtf8(reinterpret_cast<const char*>(file));
     if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) match.index = index;
     FcPatternDestroy(found);
   }
   FcPatternDestroy(pattern);
-  if (match.path.isEmpty()) throw platform::Error(QStringLiteral("No font found for %1").arg(family));
   return match;
+}
+
+namespace {
+
+constexpr const char* kFallbackFamilies[] = {"Liberation Sans", "DejaVu Sans"};
+constexpr const char* kMissingGlyphFamily = "DejaVu Sans";
+
+QString styleName(bool bold, bool italic) {
+  if (bold && italic) return QStringLiteral("bold italic");
+  if (bold) return QStringLiteral("bold");
+  if (italic) return QStringLiteral("italic");
+  return QStringLiteral("regular");
 }
 
 }  // namespace
 
-FontSet::FontSet() = default;
+FontSet::FontSet(FontDiscovery discovery) : discovery_(std::move(discovery)) {}
 FontSet::~FontSet() = default;
 
 FontFace& FontSet::face(const QString& family, bool bold, bool italic) {
@@ -51,17 +57,46 @@ FontFace& FontSet::face(const QString& family, bool bold, bool italic) {
       return *e.face;
     }
   }
-  Match m = findFontFile(family, bold, italic);
-  FontFace* face = nullptr;
-  for (const auto& f : faces_)
-    if (f->path() == m.path) face = f.get();
-  if (!face) {
-    faces_.push_back(std::make_unique<FontFace>(m.path, m.index));
-    face = faces_.back().get();
-  }
-  entries_.push_back({family, bold, italic, face});
+  FontFace& face = load(family, bold, italic);
+  entries_.push_back({family, bold, italic, &face});
   last_ = nullptr;
-  return *face;
+  return face;
+}
+
+FontFace& FontSet::load(const QString& family, bool bold, bool italic) {
+  const FontFile found = discovery_(family, bold, italic);
+  if (FontFace* face = open(found, bold, italic)) return *face;
+  for (const char* fallback : kFallbackFamilies) {
+    if (FontFace* face = open(discovery_(QString::fromLatin1(fallback), bold, italic), bold, italic)) {
+      qWarning("Font %s (%s): %s is not a TrueType font file; using %s instead", qPrintable(family),
+               qPrintable(styleName(bold, italic)), found.path.isEmpty() ? "no file found" : qPrintable(found.path),
+               qPrintable(face->path()));
+      return *face;
+    }
+  }
+  throw platform::Error(QStringLiteral("No TrueType font found for %1").arg(family));
+}
+
+// The face of a file, loaded once; nullptr when the file is not TrueType.
+FontFace* FontSet::open(const FontFile& file, bool bold, bool italic) {
+  if (file.path.isEmpty()) return nullptr;
+  for (const auto& f : faces_)
+    if (f->path() == file.path && f->index() == file.index) return f.get();
+  try {
+    faces_.push_back(std::make_unique<FontFace>(file.path, file.index));
+  } catch (const platform::Error&) {
+    return nullptr;
+  }
+  faces_.back()->setFallback([this, bold, italic] { return fallbackFace(bold, italic); });
+  return faces_.back().get();
+}
+
+const FontFace* FontSet::fallbackFace(bool bold, bool italic) {
+  try {
+    return &face(QString::fromLatin1(kMissingGlyphFamily), bold, italic);
+  } catch (const platform::Error&) {
+    return nullptr;
+  }
 }
 
 double FontSet::textWidthMicro(const FontSpec& font, QStringView text) {

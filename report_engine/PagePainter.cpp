@@ -1,23 +1,67 @@
 #include "report_engine/PagePainter.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 
 namespace report {
 
-QFont PagePainter::font(const FontSpec& fontSpec, double pixelsPerMicro, int dpi) {
-  for (const CachedFont& c : cache_)
-    if (c.scale == pixelsPerMicro && c.dpi == dpi && c.fontSpec == fontSpec) return c.font;
-  QFont f(fontSpec.family);
-  f.setBold(fontSpec.bold);
-  f.setItalic(fontSpec.italic);
-  f.setKerning(false);
-  f.setHintingPreference(QFont::PreferNoHinting);
-  // The size in device pixels, expressed in points of the device.
-  double pixels = fontSpec.sizePt * (25400.0 / 72.0) * pixelsPerMicro;
-  f.setPointSizeF(std::max(0.1, pixels * 72.0 / dpi));
+// The font the system's font database gives for the face's family and
+// style, when it is the very same file (its header, with the file's check
+// sum and dates, is the same); else a null font.
+QRawFont PagePainter::systemRawFont(const FontFace& face) {
+  QFont font(face.familyName());
+  font.setBold(face.bold());
+  font.setItalic(face.italic());
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  QRawFont raw = QRawFont::fromFont(font);
+  return raw.isValid() && raw.fontTable("head") == face.table("head") ? raw : QRawFont();
+}
+
+QRawFont PagePainter::rawFont(const FontFace& face, double pixelSize, bool printing) {
+  const CachedFont* base = nullptr;
+  for (const CachedFont& c : cache_) {
+    if (c.face != &face || c.printing != printing) continue;
+    if (c.pixelSize == pixelSize) return c.font;
+    base = &c;
+  }
+  QRawFont font = base ? base->font : printing ? systemRawFont(face) : QRawFont();
+  // Loaded from the file's bytes when it is not a system font: on a printer
+  // its glyphs then print as outlines.
+  if (!font.isValid()) font = QRawFont(face.fileData(), pixelSize, QFont::PreferNoHinting);
+  font.setPixelSize(pixelSize);
   if (cache_.size() > 32) cache_.clear();
-  cache_.push_back({fontSpec, pixelsPerMicro, dpi, f});
-  return f;
+  cache_.push_back({&face, printing, pixelSize, font});
+  return font;
+}
+
+std::vector<QGlyphRun> PagePainter::glyphRuns(const Page& page, const Item& item, QPointF origin, double s,
+                                              bool printing) {
+  const FontSpec& fontSpec = page.fonts[item.style];
+  const FontFace& face = fonts_.face(fontSpec);
+  const double pixelSize = fontSpec.sizePt * (25400.0 / 72.0) * s;
+  const double perUnit = pixelSize / face.unitsPerEm();
+  const double left = origin.x() + item.textLeft() * s;
+  const double baseline = origin.y() + item.y * s + face.ascender() * perUnit;
+  QList<quint32> ids[2];
+  QList<QPointF> positions[2];
+  std::int64_t advance = 0;
+  forEachCodePoint(page.textOf(item), [&](char32_t c) {
+    FontFace::Glyph g = face.glyph(c);
+    ids[g.fallback] << g.id;
+    positions[g.fallback] << QPointF(left + advance * perUnit, baseline);
+    advance += g.advance;
+  });
+  std::vector<QGlyphRun> runs;
+  for (int k = 0; k < 2; ++k) {
+    if (ids[k].isEmpty()) continue;
+    QGlyphRun run;
+    run.setRawFont(rawFont(k ? *face.fallbackFace() : face, pixelSize, printing));
+    run.setGlyphIndexes(ids[k]);
+    run.setPositions(positions[k]);
+    runs.push_back(run);
+  }
+  return runs;
 }
 
 void PagePainter::paint(QPainter& painter, const Page& page, QPointF origin, double s) {
@@ -25,7 +69,8 @@ void PagePainter::paint(QPainter& painter, const Page& page, QPointF origin, dou
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+  const bool printing = (painter.device() && painter.device()->devType() == QInternal::Printer) ||
+                        (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf);
   auto px = [&](Micro v) { return v * s; };
   auto penWidth = [&](std::uint16_t w) {
     double width = penWidthPoints(w) * (25400.0 / 72.0) * s;
@@ -33,15 +78,11 @@ void PagePainter::paint(QPainter& painter, const Page& page, QPointF origin, dou
   };
   for (const Item& item : page.items) {
     switch (item.kind) {
-      case ItemKind::Text: {
-        const FontSpec& fontSpec = page.fonts[item.style];
-        painter.setFont(font(fontSpec, s, dpi));
-        painter.setPen(QColor::fromRgba(fontSpec.color));
-        double baseline = item.y + fonts_.ascentMicro(fontSpec);
-        painter.drawText(QPointF(origin.x() + px(item.textLeft()), origin.y() + baseline * s),
-                         page.textOf(item).toString());
+      case ItemKind::Text:
+        painter.setPen(QColor::fromRgba(page.fonts[item.style].color));
+        for (const QGlyphRun& run : glyphRuns(page, item, origin, s, printing))
+          painter.drawGlyphRun(QPointF(0, 0), run);
         break;
-      }
       case ItemKind::Line:
         painter.setPen(QPen(QColor::fromRgba(item.pen), penWidth(item.penWidth), Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(origin.x() + px(item.x), origin.y() + px(item.y)),

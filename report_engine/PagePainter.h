@@ -1,10 +1,13 @@
 #pragma once
 // Draws a page with a QPainter: on the screen, on a printer or on an image.
-// Texts start where the page model put them, on the baseline of the same
-// font file the layout measured with.
-#include <QFont>
+// Texts are drawn as glyph runs of the same font files, glyph for glyph at
+// the positions the layout measured, so screen, printer and PDF agree. On
+// a printer the glyphs come from the system's font of the same file, so
+// that the printer's document embeds the font and keeps its text.
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPointF>
+#include <QRawFont>
 #include <vector>
 
 #include "report_engine/FontSet.h"
@@ -20,14 +23,21 @@ class PagePainter {
   // `pixelsPerMicro`: the device's scale.
   void paint(QPainter& painter, const Page& page, QPointF origin, double pixelsPerMicro);
 
+  // The glyphs of a text item as painted, in device pixels: one run for the
+  // stretches of each face (the font's own, then its fallback).
+  // `printing`: glyphs for a printer's document.
+  std::vector<QGlyphRun> glyphRuns(const Page& page, const Item& item, QPointF origin, double pixelsPerMicro,
+                                   bool printing = false);
+
  private:
-  QFont font(const FontSpec& fontSpec, double pixelsPerMicro, int dpi);
+  QRawFont rawFont(const FontFace& face, double pixelSize, bool printing);
+  static QRawFont systemRawFont(const FontFace& face);
 
   struct CachedFont {
-    FontSpec fontSpec;
-    double scale;
-    int dpi;
-    QFont font;
+    const FontFace* face;
+    bool printing;
+    double pixelSize;
+    QRawFont font;
   };
   FontSet& fonts_;
   std::vector<CachedFont> cache_;

@@ -41,7 +41,7 @@ void PdfFont::appendText(std::string& out, QStringView text) {
     std::uint16_t gid = face_.glyph(c).id;
     if (!used_[gid]) {
       used_[gid] = 1;
-      unicode_[gid] = c;
+      unicode_[gid] = isControlCharacter(c) ? U' ' : c;
     }
     for (char b : {static_cast<char>(gid >> 8), static_cast<char>(gid & 0xFF)}) {
       if (b == '(' || b == ')' || b == '\\') {

@@ -23,7 +23,8 @@ class PdfFont {
   const std::string& resourceName() const { return name_; }
   const FontFace& face() const { return face_; }
 
-  // Appends the text as a literal string of glyph ids, with its delimiters.
+  // Appends the text as a literal string of glyph ids, with its delimiters;
+  // the text holds no code point that the face draws from its fallback.
   void appendText(std::string& out, QStringView text);
   // Writes the font's objects (the subset font file among them).
   void write(PdfFile& file);

@@ -79,8 +79,7 @@ std::int64_t PdfWriter::bytesWritten() const { return file_->bytesWritten(); }
 
 void PdfWriter::begin(const QString& title) { title_ = title; }
 
-pdf::PdfFont& PdfWriter::fontFor(const FontSpec& fontSpec) {
-  FontFace& face = fonts_.face(fontSpec);
+pdf::PdfFont& PdfWriter::fontFor(const FontFace& face) {
   auto it = fontByFace_.find(&face);
   if (it != fontByFace_.end()) return *it->second;
   pdfFonts_.push_back(
@@ -136,35 +135,41 @@ void PdfWriter::addPage(const Page& page) {
     switch (item.kind) {
       case ItemKind::Text: {
         const FontSpec& fontSpec = page.fonts[item.style];
-        pdf::PdfFont& font = fontFor(fontSpec);
-        const FontFace& face = font.face();
-        double x = toPoints(item.textLeft());
-        double y = pageH - toPoints(item.y) - fontSpec.sizePt * face.ascender() / face.unitsPerEm();
+        pdf::PdfFont& primary = fontFor(fonts_.face(fontSpec));
+        const FontFace& face = primary.face();
+        const double left = toPoints(item.textLeft());
+        const double y = pageH - toPoints(item.y) - fontSpec.sizePt * face.ascender() / face.unitsPerEm();
         if (!state.inText) {
           out += "BT\n";
           state.inText = true;
           state.lineX = state.lineY = 0;
         }
-        if (state.font != &font || state.size != fontSpec.sizePt) {
-          state.font = &font;
-          state.size = fontSpec.sizePt;
-          out.push_back('/');
-          out += font.resourceName();
-          out.push_back(' ');
-          appendNumber(out, fontSpec.sizePt);
-          out += " Tf\n";
-        }
         state.setFill(out, fontSpec.color);
-        // Positions are rounded as written, and the next move is taken from
-        // the rounded position, so errors do not add up along a page.
-        double dx = std::round((x - state.lineX) * 100) / 100;
-        double dy = std::round((y - state.lineY) * 100) / 100;
-        appendPoint(out, dx, dy);
-        out += "Td ";
-        state.lineX += dx;
-        state.lineY += dy;
-        font.appendText(out, page.textOf(item));
-        out += "Tj\n";
+        // Characters the font lacks are drawn from its fallback face, each
+        // stretch where the layout put it.
+        face.forEachRun(page.textOf(item), [&](QStringView run, bool fallback, std::int64_t before) {
+          pdf::PdfFont& font = fallback ? fontFor(*face.fallbackFace()) : primary;
+          if (state.font != &font || state.size != fontSpec.sizePt) {
+            state.font = &font;
+            state.size = fontSpec.sizePt;
+            out.push_back('/');
+            out += font.resourceName();
+            out.push_back(' ');
+            appendNumber(out, fontSpec.sizePt);
+            out += " Tf\n";
+          }
+          const double x = left + fontSpec.sizePt * static_cast<double>(before) / face.unitsPerEm();
+          // Positions are rounded as written, and the next move is taken
+          // from the rounded position, so errors do not add up along a page.
+          double dx = std::round((x - state.lineX) * 100) / 100;
+          double dy = std::round((y - state.lineY) * 100) / 100;
+          appendPoint(out, dx, dy);
+          out += "Td ";
+          state.lineX += dx;
+          state.lineY += dy;
+          font.appendText(out, run);
+          out += "Tj\n";
+        });
         break;
       }
       case ItemKind::Line: {

@@ -1,7 +1,8 @@
 #pragma once
 // Writes pages to a PDF file as they come: each page's content is deflated
 // and written at once, so memory stays flat however long the report. Texts
-// are Unicode in embedded font subsets; each picture is stored once however
+// are Unicode in embedded font subsets (with a subset of the fallback face
+// when a font lacks a character); each picture is stored once however
 // many pages show it; outline entries become bookmarks.
 #include <QString>
 #include <cstdint>
@@ -45,7 +46,7 @@ class PdfWriter : public PageSink {
     double yPt;
   };
 
-  pdf::PdfFont& fontFor(const FontSpec& fontSpec);
+  pdf::PdfFont& fontFor(const FontFace& face);
   const Image& imageFor(const PageImage& image);
   void writeOutline(int outlineId);
 
