@@ -3,17 +3,25 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/BusyCursor.h"
 #include "report_engine/PagePainter.h"
 #include "report_engine/Report.h"
+#include "report_engine/TextSearch.h"
 #include "report_engine/ViewerDocument.h"
 
 namespace report {
 namespace {
 constexpr int kLineIncrement = 16;
-}
+// One notch of a mouse wheel.
+constexpr int kWheelNotch = 120;
+// The zoom steps of Ctrl+wheel, in per cent.
+constexpr int kZoomSteps[] = {10, 25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400};
+}  // namespace
 
 PageViewer::PageViewer(QWidget* parent)
     : QAbstractScrollArea(parent),
@@ -33,11 +41,13 @@ PageViewer::~PageViewer() = default;
 void PageViewer::setReport(Report* report) {
   report_ = report;
   document_.reset();
+  currentHit_.reset();
   showPage(-1);
 }
 
 void PageViewer::generate() {
   document_.reset();
+  currentHit_.reset();
   showPage(-1);
   if (!report_) return;
   platform::BusyCursor busy;
@@ -56,6 +66,7 @@ void PageViewer::openArchive(const QString& path) {
   auto document = std::make_unique<ArchiveDocument>(path);
   report_ = nullptr;
   document_ = std::move(document);
+  currentHit_.reset();
   showPage(document_->available() > 0 ? 0 : -1);
 }
 
@@ -103,6 +114,7 @@ void PageViewer::gotoPage(int pageNo) {
 void PageViewer::showPage(int index) {
   bool changed = index != current_;
   current_ = index;
+  pageHitsOf_ = -1;
   updateScrollBars();
   if (changed) {
     verticalScrollBar()->setValue(0);
@@ -216,22 +228,96 @@ QImage PageViewer::renderCurrentPage() const {
   return image;
 }
 
+QPointF PageViewer::pageOrigin() const {
+  const double width = pageSizeMm().width() * pixelsPerMm();
+  double x = deadSpace_ - horizontalScrollBar()->value();
+  // A page narrower than the client is centred.
+  if (width + 2 * deadSpace_ < viewport()->width()) x = (viewport()->width() - width) / 2;
+  return QPointF(x, deadSpace_ - verticalScrollBar()->value());
+}
+
 void PageViewer::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   p.fillRect(viewport()->rect(), background_);
   if (current_ < 0 || !document_) return;
   const Page& page = document_->page(current_);
-  double scale = pixelsPerMm() / 1000.0;
-  QSizeF size(page.width * scale, page.height * scale);
-  double x = deadSpace_ - horizontalScrollBar()->value();
-  // A page narrower than the client is centred.
-  if (size.width() + 2 * deadSpace_ < viewport()->width()) x = (viewport()->width() - size.width()) / 2;
-  double y = deadSpace_ - verticalScrollBar()->value();
-  QRectF rect(x, y, size.width(), size.height());
+  const double ppm = pixelsPerMm();
+  double scale = ppm / 1000.0;
+  QRectF rect(pageOrigin(), QSizeF(page.width * scale, page.height * scale));
   p.fillRect(rect.translated(3, 3), QColor(0, 0, 0, 90));
   p.fillRect(rect, pageColor_);
   p.setClipRect(rect);
   painter_->paint(p, page, rect.topLeft(), scale);
+  // The find text's hits over the text, the current one outlined.
+  for (const FindHit& hit : pageHits()) {
+    QRectF box(rect.topLeft() + hit.boxMm.topLeft() * ppm, hit.boxMm.size() * ppm);
+    bool current = currentHit_ && currentHit_->page == hit.page && currentHit_->item == hit.item &&
+                   currentHit_->start == hit.start;
+    p.fillRect(box, current ? QColor(255, 140, 0, 120) : QColor(255, 230, 0, 110));
+    if (current) {
+      p.setPen(QPen(QColor(220, 90, 0), 1.5));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(box);
+    }
+  }
+}
+
+void PageViewer::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (event->modifiers() & Qt::ControlModifier) {
+    wheelZoom_ += delta;
+    while (std::abs(wheelZoom_) >= kWheelNotch) {
+      zoomAround(event->position(), wheelZoom_ > 0);
+      wheelZoom_ += wheelZoom_ > 0 ? -kWheelNotch : kWheelNotch;
+    }
+    event->accept();
+    return;
+  }
+  QScrollBar* v = verticalScrollBar();
+  const bool pastBottom = delta < 0 && v->value() >= v->maximum();
+  const bool pastTop = delta > 0 && v->value() <= v->minimum();
+  if (!document_ || !(pastBottom || pastTop)) {
+    wheelPageTurn_ = 0;
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  // A whole notch against the end of the page turns it.
+  wheelPageTurn_ += delta;
+  event->accept();
+  if (std::abs(wheelPageTurn_) < kWheelNotch) return;
+  wheelPageTurn_ = 0;
+  const int from = absolutePageNo();
+  if (pastBottom) {
+    nextPage();
+  } else {
+    priorPage();
+    if (absolutePageNo() != from) v->setValue(v->maximum());
+  }
+}
+
+// One zoom step, keeping the point of the page under the pointer in place.
+void PageViewer::zoomAround(QPointF at, bool in) {
+  const double ppm = pixelsPerMm();
+  const double percent = ppm * 25.4 / logicalDpiX() * 100.0;
+  int target = percentage_;
+  if (in) {
+    target = kZoomSteps[std::size(kZoomSteps) - 1];
+    for (int step : kZoomSteps)
+      if (step > percent + 0.5) {
+        target = step;
+        break;
+      }
+  } else {
+    target = kZoomSteps[0];
+    for (int step : kZoomSteps)
+      if (step < percent - 0.5) target = step;
+  }
+  const QPointF mm = (at - pageOrigin()) / ppm;
+  setZoomPercentage(target);
+  const double newPpm = pixelsPerMm();
+  verticalScrollBar()->setValue(static_cast<int>(std::lround(deadSpace_ + mm.y() * newPpm - at.y())));
+  horizontalScrollBar()->setValue(static_cast<int>(std::lround(deadSpace_ + mm.x() * newPpm - at.x())));
+  emit zoomChanged();
 }
 
 void PageViewer::resizeEvent(QResizeEvent* event) {

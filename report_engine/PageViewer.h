@@ -4,16 +4,32 @@
 // when they are first asked for and kept in the page cache, so the first
 // page shows at once however large the report. Errors of the generation
 // reach the caller of the operation that needed the page.
+//
+// The mouse wheel scrolls the page and, at its top or bottom, turns to the
+// previous or next page; Ctrl+wheel zooms in and out around the pointer.
+//
+// Finding text (for a find bar): find() searches the pages' texts from the
+// hit shown (or the top of the page shown) forwards or backwards, wrapping
+// round the report once and generating the pages still missing as it goes;
+// it shows the hit it finds. Matching ignores letter case and accents (see
+// TextSearch.h). Every hit of the find text on the page shown is
+// highlighted, the current one marked more strongly.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QImage>
+#include <QRectF>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace report {
 
 class FontSet;
 class PagePainter;
 class Report;
+class TextMatcher;
+struct TextOccurrence;
 class ViewerDocument;
 
 class PageViewer : public QAbstractScrollArea {
@@ -86,17 +102,51 @@ class PageViewer : public QAbstractScrollArea {
   // The page shown, drawn at the current zoom (for printing previews and tests).
   QImage renderCurrentPage() const;
 
+  // One occurrence of the find text.
+  struct FindHit {
+    int page = 0;    // absolute page number, from 1
+    int item = -1;   // the text item: its index in the page's items
+    int start = 0;   // the matched characters of the item's text
+    int length = 0;
+    QRectF boxMm;    // where they stand, millimetres from the page's top left corner
+  };
+  // Told the page being searched (from 1) and the pages known so far, about
+  // every `progressIntervalMs` while a search runs; returning false stops
+  // the search (find then returns nothing).
+  using FindProgress = std::function<bool(int page, int pagesKnown, bool allKnown)>;
+  // The next (previous) hit of the text, shown; nothing when the text is
+  // nowhere in the report, and the page shown stays. Errors of the
+  // generation propagate. An empty text finds nothing.
+  std::optional<FindHit> find(const QString& text, bool backwards = false, const FindProgress& progress = {},
+                              int progressIntervalMs = 100);
+  // The text whose hits are highlighted (find sets it); empty for none.
+  void setFindText(const QString& text);
+  QString findText() const;
+  // The hits of the find text on the page shown.
+  std::vector<FindHit> pageHits() const;
+  // Goes to the hit's page, scrolls the hit into view and marks it.
+  void showHit(const FindHit& hit);
+  const std::optional<FindHit>& currentHit() const { return currentHit_; }
+
  signals:
   void pageChanged();
   void statusChanged();
+  // The zoom changed through the mouse wheel.
+  void zoomChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void showPage(int index);
+  // The page's top left corner in the viewport.
+  QPointF pageOrigin() const;
+  void zoomAround(QPointF viewportPoint, bool in);
+  FindHit hitOf(int index, const TextOccurrence& occurrence) const;
+  std::optional<FindHit> search(bool backwards, const FindProgress& progress, int intervalMs);
   void updateStatus();
   void setStatus(const QString& text);
   void updateScrollBars();
@@ -113,6 +163,13 @@ class PageViewer : public QAbstractScrollArea {
   QColor background_;
   QColor pageColor_;
   int deadSpace_ = 30;
+  int wheelPageTurn_ = 0;  // wheel travel pushing past the page's top or bottom
+  int wheelZoom_ = 0;      // Ctrl+wheel travel not yet turned into a zoom step
+  QString findText_;
+  std::unique_ptr<TextMatcher> matcher_;
+  std::optional<FindHit> currentHit_;
+  mutable int pageHitsOf_ = -1;  // the page whose hits pageHits_ holds
+  mutable std::vector<FindHit> pageHits_;
 };
 
 }  // namespace report

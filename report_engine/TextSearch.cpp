@@ -1,0 +1,54 @@
+#include "report_engine/TextSearch.h"
+
+#include "report_engine/FontFace.h"
+
+namespace report {
+namespace {
+
+// Lower case without accents: the base letter of a canonical decomposition,
+// case-folded. Surrogates stay as they are, so offsets stay the same.
+char16_t foldSlow(char16_t c) {
+  if (isControlCharacter(c)) return u' ';
+  if (QChar::isSurrogate(c)) return c;
+  QChar q(c);
+  if (q.decompositionTag() == QChar::Canonical) {
+    QString d = q.decomposition();
+    if (!d.isEmpty() && !d.at(0).isSurrogate()) q = d.at(0);
+  }
+  return q.toCaseFolded().unicode();
+}
+
+}  // namespace
+
+TextMatcher::TextMatcher(const QString& text) {
+  for (char16_t c = 0; c < 0x250; ++c) latin_[c] = foldSlow(c);
+  needle_ = fold(text);
+}
+
+char16_t TextMatcher::foldChar(char16_t c) const { return c < 0x250 ? latin_[c] : foldSlow(c); }
+
+QString TextMatcher::fold(QStringView text) const {
+  QString out(text.size(), Qt::Uninitialized);
+  char16_t* o = reinterpret_cast<char16_t*>(out.data());
+  for (QChar c : text) *o++ = foldChar(c.unicode());
+  return out;
+}
+
+std::vector<TextOccurrence> TextMatcher::find(const Page& page) const {
+  std::vector<TextOccurrence> found;
+  if (needle_.isEmpty()) return found;
+  const qsizetype n = needle_.size();
+  for (int i = 0; i < static_cast<int>(page.items.size()); ++i) {
+    const Item& item = page.items[i];
+    if (item.kind != ItemKind::Text || item.textLength < n) continue;
+    QStringView text = page.textOf(item);
+    scratch_.resize(text.size());
+    char16_t* o = reinterpret_cast<char16_t*>(scratch_.data());
+    for (QChar c : text) *o++ = foldChar(c.unicode());
+    for (qsizetype at = scratch_.indexOf(needle_); at >= 0; at = scratch_.indexOf(needle_, at + n))
+      found.push_back({i, static_cast<int>(at), static_cast<int>(n)});
+  }
+  return found;
+}
+
+}  // namespace report
