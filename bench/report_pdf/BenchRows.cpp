@@ -220,6 +220,14 @@ void BenchData::writeTsv(const QString& path) {
      << platform::formatDateTime(s.shortDateFormat + " " + s.longTimeFormat, platform::DateTime::now()) << '\n';
 }
 
+QString BenchData::lastRowNumber() {
+  data::ClientDataSet& rows = report_->Dados.cds_Relatorio;
+  rows.last();
+  QString number = rows.fieldByName(QStringLiteral("NUMERO_DIA")).value().toText();
+  rows.first();
+  return number;
+}
+
 int BenchData::pagesOf(const QString& pdf) const {
   QProcess p;
   p.start("pdfinfo", {pdf});

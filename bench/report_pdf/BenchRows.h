@@ -31,6 +31,9 @@ class BenchData {
   // values in a ".header" file beside it).
   void writeTsv(const QString& path);
   int pagesOf(const QString& pdf) const;
+  // The identification number of the last row: it stands on the last page
+  // of rows and nowhere else.
+  QString lastRowNumber();
   // Off: every box query comes back empty, so no box section prints.
   void setBoxes(bool on);
 

@@ -2,8 +2,9 @@
 // definition and band events, over rows served by a stand-in database): PDF output of
 // 100,000 detail rows (rows and pages per second, peak memory, bytes per
 // page), the archive's bytes per page, the time until the first page is
-// ready in the viewer at 100,000 and 1,000,000 rows, and the same report
-// drawn by ReportLab's canvas from the same rows. --quick runs 10,000 and
+// ready in the viewer at 100,000 and 1,000,000 rows, the viewer's find of
+// a text on the last page of rows, and the same report drawn by ReportLab's
+// canvas from the same rows. --quick runs 10,000 and
 // 100,000 rows; --out DIR keeps the files written.
 #include <QApplication>
 #include <QDir>
@@ -59,6 +60,22 @@ double firstPageMs(report::Report& r) {
   }
   std::sort(runs.begin(), runs.end());
   return runs[1];
+}
+
+// Seconds for the viewer, showing page 1, to find a text that stands only
+// on the last page of rows (the last group's box section follows it):
+// every page before it is generated and searched.
+double findSeconds(report::Report& r, const QString& text) {
+  report::PageViewer viewer;
+  viewer.resize(1200, 800);
+  viewer.setReport(&r);
+  viewer.generate();
+  QElapsedTimer t;
+  t.start();
+  auto hit = viewer.find(text);
+  const double seconds = t.nsecsElapsed() / 1e9;
+  if (!hit || hit->page + 2 < viewer.pageCount()) std::fprintf(stderr, "find: not on the last pages\n");
+  return seconds;
 }
 
 }  // namespace
@@ -132,6 +149,7 @@ int main(int argc, char** argv) {
     }
 
     figure("first_page_ms_" + label(rowsCount), firstPageMs(r), "ms");
+    figure("find_last_page_s_" + label(rowsCount), findSeconds(r, data.lastRowNumber()), "s", 2);
 
     // Pages of detail lines alone (the box sections' pages are small and
     // lower the average above).
