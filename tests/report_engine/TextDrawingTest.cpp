@@ -18,6 +18,7 @@
 #include "report_engine/PagePainter.h"
 #include "report_engine/PdfWriter.h"
 #include "tests/report_engine/ReportFixture.h"
+#include "tests/support/PdfStructure.h"
 
 using namespace report;
 using rpt_test::findText;
@@ -86,6 +87,7 @@ TEST(TextDrawing, PainterPlacesTheSameGlyphsWhereThePdfDoes) {
   MixedTexts fx;
   const Page page = fx.run().at(0);
   fx.report.printToPdf(dir.filePath("p.pdf"), {1, 1});
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath("p.pdf")));
   run("pdftoppm", {"-r", "144", "-gray", "-png", "-singlefile", dir.filePath("p.pdf"), dir.filePath("p")});
   const QImage pdf = grayPage(QImage(dir.filePath("p.png")));
   ASSERT_FALSE(pdf.isNull());
@@ -160,6 +162,7 @@ TEST(TextDrawing, CharactersTheFontLacksComeFromDejaVuSansInLayoutPdfAndArchive)
   fx.report.printToPdf(dir.filePath("r.pdf"));
   for (const char* file : {"r.pdf", "again.pdf"}) {
     SCOPED_TRACE(file);
+    EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath(file)));
     const QString fontList = run("pdffonts", {dir.filePath(file)});
     EXPECT_TRUE(fontList.contains(QRegularExpression(R"([A-Z]{6}\+DejaVuSans\s+CID TrueType)"))) << qPrintable(fontList);
     EXPECT_TRUE(fontList.contains(QRegularExpression(R"([A-Z]{6}\+LiberationSans\s)")));
@@ -178,6 +181,7 @@ TEST(TextDrawing, ControlCharactersPrintAsBlanks) {
   fx.addRows({{"A", "A B"}});
   QTemporaryDir dir;
   fx.report.printToPdf(dir.filePath("c.pdf"));
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath("c.pdf")));
   const Page page = fx.run().at(0);
   const Micro blankWidth = findText(page, "A B")->textWidth;
   PagePainter painter(fonts);
