@@ -9,5 +9,6 @@ namespace host {
 int runDemoDb(const QStringList& args);  // rastreio demo-db
 int runSql(const QStringList& args);     // rastreio sql
 int runOpen(const QStringList& args);    // rastreio open
+int runExport(const QStringList& args);  // rastreio export
 
 }  // namespace host

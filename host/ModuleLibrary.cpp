@@ -31,6 +31,7 @@ ModuleLibrary::ModuleLibrary(const QString& path) {
     LibExit = reinterpret_cast<LibExitFn>(find("LibExit", true));
     RastreioUltimoErro = reinterpret_cast<LastErrorFn>(find("RastreioUltimoErro", true));
     Ex_F_RRastreabilidadeDesossa = reinterpret_cast<ReportFn>(find("Ex_F_RRastreabilidadeDesossa", false));
+    RastreioExportaRelatorio = reinterpret_cast<ExportFn>(find("RastreioExportaRelatorio", false));
   } catch (...) {
     dlclose(handle_);
     throw;
@@ -41,13 +42,18 @@ ModuleLibrary::~ModuleLibrary() {
   if (handle_) dlclose(handle_);
 }
 
-void ModuleLibrary::checkLastCall(const char* call) const {
+QString ModuleLibrary::lastFailure() const {
   std::int32_t length = RastreioUltimoErro(nullptr, 0);
-  if (length == 0) return;
+  if (length == 0) return {};
   QByteArray message(length + 1, '\0');
   RastreioUltimoErro(message.data(), length + 1);
   message.truncate(length);
-  throw platform::Error(QStringLiteral("%1 failed: %2").arg(call, QString::fromUtf8(message)));
+  return QString::fromUtf8(message);
+}
+
+void ModuleLibrary::checkLastCall(const char* call) const {
+  const QString message = lastFailure();
+  if (!message.isEmpty()) throw platform::Error(QStringLiteral("%1 failed: %2").arg(call, message));
 }
 
 QString ModuleLibrary::defaultPath() {

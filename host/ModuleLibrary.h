@@ -20,15 +20,20 @@ class ModuleLibrary {
   using LibExitFn = void (*)();
   using ReportFn = void (*)(std::int32_t, std::uint8_t);
   using LastErrorFn = std::int32_t (*)(char*, std::int32_t);
+  using ExportFn = std::int32_t (*)(double, double, const char*, const char*, const char*, const char*, const char*,
+                                    std::int32_t);
 
   DBSyncXEFn DBSyncXE = nullptr;
   SetEmpresaFn SetEmpresa = nullptr;
   LibExitFn LibExit = nullptr;
   ReportFn Ex_F_RRastreabilidadeDesossa = nullptr;  // null when the build has no report window
   LastErrorFn RastreioUltimoErro = nullptr;
+  ExportFn RastreioExportaRelatorio = nullptr;  // null when the build has no batch export
 
   // Throws platform::Error with the message of the latest call's failure.
   void checkLastCall(const char* call) const;
+  // The latest call's failure message; empty when it succeeded.
+  QString lastFailure() const;
 
   // The library beside the host program: $RASTREIO_MODULE, else
   // libRastreabilidadeDesossa.so in the program's folder, ../module or ../lib.

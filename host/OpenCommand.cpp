@@ -1,11 +1,11 @@
 // rastreio open: the host's side of a session with the module, in the order
 // the suite's main program uses: load, DBSyncXE, the report window, LibExit.
-#include <QByteArray>
 #include <cstdio>
 
 #include "host/CommandLine.h"
 #include "host/Commands.h"
 #include "host/ModuleLibrary.h"
+#include "host/ModuleSession.h"
 #include "platform/Errors.h"
 #include "platform/UserSettings.h"
 
@@ -57,28 +57,14 @@ int runOpen(const QStringList& args) {
   }
 
   try {
-    const QString user = platform::requireSetting(platform::kSettingUser);
-    const QString password = platform::requireSetting(platform::kSettingPassword);
-    QString text = "SERVER NAME=" + server + "\r\nUSER NAME=" + user + "\r\nPASSWORD=" + password + "\r\n";
-    if (!company.isEmpty()) text += "DEFAULT COMPANY=" + company + "\r\n";
-    const QByteArray connectionText = text.toUtf8();
-
-    ModuleLibrary module(library);
-    module.DBSyncXE(0, 0, connectionText.constData());
-    try {
-      module.checkLastCall("DBSyncXE");
+    runModuleSession(library, server, company, [&](ModuleLibrary& module) {
       if (module.Ex_F_RRastreabilidadeDesossa) {
         module.Ex_F_RRastreabilidadeDesossa(0, modeless ? 0 : 1);
         module.checkLastCall("Ex_F_RRastreabilidadeDesossa");
       } else {
         std::printf("rastreio open: connected; this module has no report window yet\n");
       }
-    } catch (...) {
-      module.LibExit();
-      throw;
-    }
-    module.LibExit();
-    module.checkLastCall("LibExit");
+    });
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "rastreio open: %s\n", e.what());

@@ -17,6 +17,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"open", "load the module, connect and open the report window", host::runOpen},
+    {"export", "run the report with given filters straight to a PDF or archive file", host::runExport},
     {"sql", "run statements on the suite's database in one module session", host::runSql},
     {"demo-db", "build the embedded demo database", host::runDemoDb},
 };

@@ -24,3 +24,20 @@ RASTREIO_EXPORT void LibExit();
 // of its failure message (UTF-8), of which the first size - 1 bytes are copied
 // into buffer, zero-terminated (buffer may be null when size is 0).
 RASTREIO_EXPORT std::int32_t RastreioUltimoErro(char* buffer, std::int32_t size);
+
+// Runs the report without a window, straight to a file, on the connection
+// that DBSyncXE opened. The filters are those of the report window:
+//   linha, ordem      the production line and order (0 = every one);
+//   periodoInicial,   the production period as "dd/mm/yyyy" texts: the
+//   periodoFinal      filter is on when either is given (non-null), and a
+//                     missing, empty or invalid text reads as no date;
+//   dataAbate         the slaughter date, likewise (null = off);
+//   numeroCaixa       the box number as text (null = off).
+// arquivo is the file's path (UTF-8); formato 0 writes a PDF, 1 an archive.
+// Returns 0 when the file is written; 1 when the window's checks refuse the
+// filters (the warning's text is the call's failure; nothing is run or
+// written); 2 for any other failure.
+RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem, const char* periodoInicial,
+                                                      const char* periodoFinal, const char* dataAbate,
+                                                      const char* numeroCaixa, const char* arquivo,
+                                                      std::int32_t formato);

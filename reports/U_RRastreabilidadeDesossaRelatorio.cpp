@@ -65,3 +65,20 @@ void TRelatorioRastreabilidadeDesossa::ppGroupFooterBand1BeforePrint() {
   Dados.Q_Caixas.paramByName(QStringLiteral("numero_caixa")).setAsFloat(caixa.isNull() ? 0.0 : caixa.asFloat());
   Dados.cds_Caixas.open();
 }
+
+void TRelatorioRastreabilidadeDesossa::Exporta(const TFiltrosRastreabilidade& filtros, const QString& arquivo,
+                                               TFormatoArquivo formato) {
+  Dados.cds_Relatorio.close();
+  AplicaFiltros(Dados.Q_Relatorio, filtros);
+  // The rows and the boxes are released however the run ends.
+  struct Fecha {
+    TDadosRRastreabilidadeDesossa& dados;
+    ~Fecha() {
+      dados.cds_Relatorio.close();
+      dados.cds_Caixas.close();
+    }
+  } fecha{Dados};
+  Dados.cds_Relatorio.open();
+  if (formato == TFormatoArquivo::Pdf) ppRelatorio.printToPdf(arquivo);
+  else ppRelatorio.printToArchive(arquivo);
+}

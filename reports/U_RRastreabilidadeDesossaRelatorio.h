@@ -28,6 +28,10 @@
 #include "report_engine/DataSetPipeline.h"
 #include "report_engine/Report.h"
 #include "reports/U_RRastreabilidadeDesossaDados.h"
+#include "reports/U_RRastreabilidadeDesossaFiltros.h"
+
+// The kind of file a batch export writes.
+enum class TFormatoArquivo { Pdf, Arquivo };
 
 class TRelatorioRastreabilidadeDesossa : public QObject {
   Q_OBJECT
@@ -50,6 +54,13 @@ class TRelatorioRastreabilidadeDesossa : public QObject {
 
   void ppRelatorioBeforePrint();
   void ppGroupFooterBand1BeforePrint();
+
+  // The report without a window: checks and binds the filters as the
+  // window does (AplicaFiltros), loads the rows, writes every page to the
+  // file through the engine's file writers, and closes the data again. A
+  // refused filter throws EFiltroRecusado before any query runs or any file
+  // is opened; database errors reach the caller.
+  void Exporta(const TFiltrosRastreabilidade& filtros, const QString& arquivo, TFormatoArquivo formato);
 
   // How the logo is fetched: LogotipoEmpresa of the session (nothing when
   // there is none). Benchmarks and tests may set another.

@@ -12,7 +12,7 @@ foreach(line ${lines})
   endif()
 endforeach()
 list(SORT found)
-set(expected DBSyncXE LibExit RastreioUltimoErro SetEmpresa)
+set(expected DBSyncXE LibExit RastreioExportaRelatorio RastreioUltimoErro SetEmpresa)
 if(EXISTS "${LIBRARY}")
   # The report entry point is exported once the report window is built in.
   list(FIND found Ex_F_RRastreabilidadeDesossa has_report)

@@ -1,0 +1,50 @@
+// RastreioExportaRelatorio: the report with given filters straight to a file.
+#include "module/ModuleExports.h"
+#include "module/ModuleState.h"
+#include "platform/DateTimeFormat.h"
+#include "platform/NumberFormat.h"
+#include "reports/U_RRastreabilidadeDesossaRelatorio.h"
+#include "session/U_Global_Library.h"
+
+namespace {
+
+QString Texto(const char* texto) { return QString::fromUtf8(texto); }
+
+// What a date edit holds for a text: nothing when it is not a date.
+std::optional<platform::DateTime> Data(const char* texto) {
+  return texto ? platform::parseShortDate(Texto(texto).trimmed()) : std::nullopt;
+}
+
+}  // namespace
+
+RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem, const char* periodoInicial,
+                                                      const char* periodoFinal, const char* dataAbate,
+                                                      const char* numeroCaixa, const char* arquivo,
+                                                      std::int32_t formato) {
+  std::int32_t resultado = 0;
+  ExecutaPontoDeEntrada([&] {
+    if (!Global_Library) throw platform::Error(QStringLiteral("The module is not loaded (the session module does not exist)"));
+    if (!arquivo || !*arquivo) throw platform::Error(QStringLiteral("No file name given"));
+    if (formato != 0 && formato != 1) throw platform::Error(QStringLiteral("Unknown file format %1").arg(formato));
+    TFiltrosRastreabilidade filtros;
+    filtros.Linha = linha;
+    filtros.Ordem = ordem;
+    filtros.ckDataProducao = periodoInicial || periodoFinal;
+    filtros.DataProdInicial = Data(periodoInicial);
+    filtros.DataProdFinal = Data(periodoFinal);
+    filtros.ckDataAbate = dataAbate != nullptr;
+    filtros.DataAbate = Data(dataAbate);
+    filtros.ckNumeroCaixa = numeroCaixa != nullptr;
+    if (numeroCaixa) filtros.NumeroCaixa = platform::parseFloat(Texto(numeroCaixa));
+
+    TRelatorioRastreabilidadeDesossa relatorio(&Global_Library->DBXConnection);
+    try {
+      relatorio.Exporta(filtros, Texto(arquivo), formato == 0 ? TFormatoArquivo::Pdf : TFormatoArquivo::Arquivo);
+    } catch (const EFiltroRecusado&) {
+      resultado = 1;
+      throw;
+    }
+  });
+  if (resultado == 0 && !UltimaFalha().isEmpty()) resultado = 2;
+  return resultado;
+}

@@ -1,0 +1,127 @@
+// rastreio export: the report with given filters straight to a file through
+// the module's batch export, refused filters with the window's messages, and
+// the file at --out left alone by a failed run.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "tests/module/DemoDatabase.h"
+
+using namespace testing_support;
+
+namespace {
+
+// A production order of line 11 that has weighings, from the demo database.
+QString ordemDaLinha11() {
+  ProcessResult r = runRastreio({"sql", "--server", demoDatabase(), "--company", "1", "-e",
+                                 "select min(t.id_tabela_pcp) from kalmo_pcp.tabela_pcp t where t.id_linha_producao = 11 "
+                                 "and exists (select 1 from kalmo_pcp.ordem_producao op, kalmo_pec.pesagem_desossa pd "
+                                 "where op.id_tabela_pcp = t.id_tabela_pcp and pd.id_ordem_producao = op.id_ordem_producao)"});
+  return r.out.split('\n').value(1).trimmed();
+}
+
+QStringList exportArgs(const QString& out, const QStringList& filters) {
+  return QStringList{"export", "--server", demoDatabase(), "--company", "1", "--library", SHIPPED_LIBRARY, "--linha", "11"} +
+         filters + QStringList{"--out", out};
+}
+
+QByteArray contentOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString pdfText(const QString& path) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", path, "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(HostExport, WritesTheReportOfTheChosenOrderAsPdfOrArchive) {
+  const QString ordem = ordemDaLinha11();
+  ASSERT_FALSE(ordem.isEmpty());
+  QTemporaryDir dir;
+  const struct {
+    const char* format;
+    const char* file;
+    QByteArray magic;
+  } cases[] = {{"pdf", "r.pdf", "%PDF-"}, {"archive", "r.raf", "RPTARCH1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const QString out = dir.filePath(c.file);
+    ProcessResult r = runRastreio(exportArgs(out, {"--ordem", ordem, "--format", c.format}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(freeOfSecrets(r.out + r.err));
+    const QByteArray written = contentOf(out);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(written.startsWith(c.magic));
+  }
+  // The PDF is the report: its header restates the filters, a box section
+  // follows the groups.
+  const QString text = pdfText(dir.filePath("r.pdf"));
+  EXPECT_TRUE(text.contains("Rastreabilidade da Desossa"));
+  EXPECT_TRUE(text.contains(QRegularExpression("Linha Produção: +11 - Desossa Traseiro - Unidade 1")));
+  EXPECT_TRUE(text.contains(QRegularExpression("Ordem Produção: +" + ordem)));
+  EXPECT_FALSE(text.contains("Data de Produção:"));
+  EXPECT_TRUE(text.contains("Rastreabilidade Camara"));
+  EXPECT_TRUE(text.contains("Total Produto:"));
+}
+
+TEST(HostExport, RefusedFiltersPrintTheWindowsMessageAndWriteNothing) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("report.pdf");
+  const struct {
+    QStringList filters;
+    const char* message;
+  } cases[] = {
+      {{"--periodo", ":05/03/2024"}, "Por favor informe a Data Inicial de Produção corretamente!"},
+      {{"--periodo", "01/03/2024:", "--caixa", "-1"}, "Por favor informe a Data Final de Produção corretamente!"},
+      {{"--periodo", "05/03/2024:01/03/2024"}, "Data Inicial de Produção maior que a Data Final!"},
+      {{"--periodo", "01/03/2024:05/03/2024", "--abate", "31/02/2024"}, "Por favor informe a Data de Abate corretamente!"},
+      {{"--abate", "04/03/2024", "--caixa", "-1"}, "Por favor informe o Número da Caixa corretamente!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    QFile::remove(out);
+    ProcessResult r = runRastreio(exportArgs(out, c.filters));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.trimmed().split('\n').last(), QString::fromUtf8(c.message));  // after Qt's own notices
+    EXPECT_FALSE(QFile::exists(out));
+  }
+  // An existing file survives a refused run, and nothing lands beside it.
+  {
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the previous report");
+  }
+  ProcessResult r = runRastreio(exportArgs(out, {"--caixa", "-5"}));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(contentOf(out), "the previous report");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
+}
+
+TEST(HostExport, UsageErrors) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("r.pdf");
+  const struct {
+    QStringList args;
+    const char* expected;
+  } cases[] = {
+      {{"export", "--server", demoDatabase(), "--out", out}, "--linha"},
+      {{"export", "--server", demoDatabase(), "--linha", "11"}, "--out"},
+      {{"export", "--linha", "11", "--out", out}, "--server"},
+      {{"export", "--server", demoDatabase(), "--linha", "onze", "--out", out}, "--linha needs a number"},
+      {{"export", "--server", demoDatabase(), "--linha", "11", "--out", out, "--format", "xls"}, "--format"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = runRastreio(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.expected;
+    EXPECT_TRUE(r.err.contains(c.expected)) << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(out));
+}
