@@ -93,9 +93,7 @@ void ClientDataSetModel::onRecordChanged() {
     resetAll();
     return;
   }
-  // The row that was current may show its posted or cancelled edit.
-  if (currentRow_ >= 0 && currentRow_ < rows_ && columns_ > 0)
-    emit dataChanged(index(currentRow_, 0), index(currentRow_, columns_ - 1));
+  // A move changes no cell (posted and cancelled edits come as state changes).
   followCurrentRecord();
 }
 

@@ -23,6 +23,7 @@ struct FilterExpression::Node {
   Operand a, b;
   Op op = Eq;
   bool negated = false;  // NOT LIKE, IS NOT NULL
+  QChar escape;          // LIKE ... ESCAPE 'c'; null when none
 };
 
 namespace {
@@ -254,6 +255,12 @@ class Parser {
         advance();
         node.kind = Node::Like;
         node.b = parseOperand();
+        if (tok_.kind == Tok::Name && tok_.text.compare("ESCAPE", Qt::CaseInsensitive) == 0) {
+          advance();
+          if (tok_.kind != Tok::Text || tok_.text.size() != 1) fail("ESCAPE takes one character in quotes", tok_.pos);
+          node.escape = tok_.text.front();
+          advance();
+        }
         return add(std::move(node));
       case Tok::Op: {
         const QString& op = tok_.text;
@@ -423,7 +430,7 @@ bool FilterExpression::matches(const ValueOf& valueOf) const {
       case Node::Like: {
         Value a = operandValue(node.a), b = operandValue(node.b);
         if (a.isNull() || b.isNull()) return Tri::Unknown;
-        return likeMatches(a.toText(), b.toText()) != node.negated ? Tri::True : Tri::False;
+        return likeMatches(a.toText(), b.toText(), node.escape) != node.negated ? Tri::True : Tri::False;
       }
       case Node::Compare: {
         Value a = operandValue(node.a), b = operandValue(node.b);
@@ -446,14 +453,26 @@ bool FilterExpression::matches(const ValueOf& valueOf) const {
   return root_ >= 0 && eval(root_) == Tri::True;
 }
 
-bool likeMatches(const QString& text, const QString& pattern) {
-  const int tn = static_cast<int>(text.size()), pn = static_cast<int>(pattern.size());
+bool likeMatches(const QString& text, const QString& pattern, QChar escape) {
+  // The pattern as steps: '%' (any run), '_' (one character) or a character
+  // to match itself; the escape character makes the next one literal.
+  struct Step { enum Kind { Any, One, Literal } kind; QChar c; };
+  std::vector<Step> steps;
+  steps.reserve(static_cast<std::size_t>(pattern.size()));
+  for (int i = 0; i < pattern.size(); ++i) {
+    const QChar c = pattern[i];
+    if (!escape.isNull() && c == escape && i + 1 < pattern.size()) steps.push_back({Step::Literal, pattern[++i]});
+    else if (c == '%') steps.push_back({Step::Any, c});
+    else if (c == '_') steps.push_back({Step::One, c});
+    else steps.push_back({Step::Literal, c});
+  }
+  const int tn = static_cast<int>(text.size()), pn = static_cast<int>(steps.size());
   int t = 0, p = 0, starP = -1, starT = 0;
   while (t < tn) {
-    if (p < pn && pattern[p] == '%') {
+    if (p < pn && steps[p].kind == Step::Any) {
       starP = p++;
       starT = t;
-    } else if (p < pn && (pattern[p] == '_' || pattern[p] == text[t])) {
+    } else if (p < pn && (steps[p].kind == Step::One || steps[p].c == text[t])) {
       ++t;
       ++p;
     } else if (starP >= 0) {
@@ -463,7 +482,7 @@ bool likeMatches(const QString& text, const QString& pattern) {
       return false;
     }
   }
-  while (p < pn && pattern[p] == '%') ++p;
+  while (p < pn && steps[p].kind == Step::Any) ++p;
   return p == pn;
 }
 

@@ -6,7 +6,8 @@
 //   DATA >= '01/03/2024'   NOT (A = 1 OR B IS NULL)   [Nome com espaço] = 'x'
 //
 // Comparisons =, <>, !=, <, <=, >, >=; [NOT] LIKE with % (any run) and _ (one
-// character), case-sensitive; IS [NOT] NULL; AND, OR, NOT and parentheses.
+// character), case-sensitive, with an optional ESCAPE 'c' that makes the
+// character after c match itself; IS [NOT] NULL; AND, OR, NOT and parentheses.
 // Operands are field names (bare, [bracketed] or "double-quoted"; letter case
 // ignored), quoted texts with doubled quotes inside, numbers and NULL
 // ("F = NULL" reads as "F IS NULL"). A comparison with a null value is
@@ -57,7 +58,8 @@ class FilterExpression {
 };
 
 // LIKE matching: % matches any run of characters, _ exactly one; everything
-// else matches itself, case-sensitively.
-bool likeMatches(const QString& text, const QString& pattern);
+// else matches itself, case-sensitively. The escape character (none when
+// null) makes the character after it match itself, % and _ included.
+bool likeMatches(const QString& text, const QString& pattern, QChar escape = QChar());
 
 }  // namespace data

@@ -1,4 +1,6 @@
 // Load and unload of the module's shared library, and LibExit.
+#include "lookup/C_PesquisaGlobal7.h"
+#include "lookup/C_PesquisaGlobal7Report.h"
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
 #include "platform/FormatSettings.h"
@@ -24,6 +26,12 @@ void IniciaBiblioteca() {
   InicializaBibliotecaDeGrade();
   Global_Library = new TGlobal_Library;
   Application->adopt(Global_Library);
+  // The dialogs bind their queries to the session's connection, so they
+  // come after it.
+  F_PesquisaGlobal7 = new TF_PesquisaGlobal7(&Global_Library->DBXConnection);
+  Application->adopt(F_PesquisaGlobal7);
+  F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report(&Global_Library->DBXConnection);
+  Application->adopt(F_PesquisaGlobal7Report);
   platform::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
@@ -41,6 +49,8 @@ __attribute__((constructor)) void CarregaModulo() {
 
 __attribute__((destructor)) void DescarregaModulo() {
   // Whatever LibExit has not freed goes with the application object.
+  F_PesquisaGlobal7 = nullptr;
+  F_PesquisaGlobal7Report = nullptr;
   Global_Library = nullptr;
   delete Application;
   Application = nullptr;
@@ -51,6 +61,8 @@ __attribute__((destructor)) void DescarregaModulo() {
 
 RASTREIO_EXPORT void LibExit() {
   ExecutaPontoDeEntrada([] {
+    DestroiObjeto(F_PesquisaGlobal7);
+    DestroiObjeto(F_PesquisaGlobal7Report);
     DestroiObjeto(Global_Library);
     FinalizaBibliotecaDeGrade();
   });

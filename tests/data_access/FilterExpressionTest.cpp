@@ -63,6 +63,8 @@ TEST(FilterExpression, FormsTheDialogsBuild) {
       {"NOME < 'B'", {0}},
       {"OBS = 'it''s'", {0}},
       {"OBS LIKE '50%'", {2}},
+      {"OBS LIKE '%0\\%%' ESCAPE '\\'", {2}},
+      {"OBS LIKE '%\\_%' escape '\\'", {}},
       {"OBS <> 'x'", {0, 2}},
       {"OBS IS NULL", {1}},
       {"OBS IS NOT NULL", {0, 2}},
@@ -129,6 +131,7 @@ TEST(FilterExpression, InvalidExpressionsRaiseClearErrors) {
       {"COD = 1 AND", "expected a field name or a value"},
       {"[NOME = 'x'", "missing ']'"},
       {"NOME ~ 'x'", "unexpected character '~'"},
+      {"NOME LIKE 'x' ESCAPE 'ab'", "ESCAPE takes one character in quotes"},
   };
   for (const auto& c : cases) {
     QString message = errorOf(c.filter);
@@ -162,6 +165,17 @@ TEST(FilterExpression, LikeWildcardsAreCaseSensitive) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(likeMatches(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.matches) << c.text << " LIKE " << c.pattern;
+  // With an escape character: the character after it matches itself.
+  const struct {
+    const char* text;
+    const char* pattern;
+    bool matches;
+  } escaped[] = {
+      {"50%", "%0!%", true}, {"500", "%0!%", false}, {"a_b", "a!_b", true}, {"axb", "a!_b", false},
+      {"a!b", "a!!b", true}, {"ab!", "ab!", true},  {"x%y", "%!%%", true},
+  };
+  for (const auto& c : escaped)
+    EXPECT_EQ(likeMatches(c.text, c.pattern, '!'), c.matches) << c.text << " LIKE " << c.pattern;
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ class LoadedModule : public ::testing::Test {
     query_ = sym<std::int32_t (*)(const char*, char*, std::int32_t)>("RastreioSondaConsulta");
     Reconnect = sym<std::int32_t (*)()>("RastreioSondaReconecta");
     Connected = sym<std::int32_t (*)()>("RastreioSondaConectado");
+    objects_ = sym<std::int32_t (*)(char*, std::int32_t)>("RastreioSondaObjetos");
+    WatchDestruction = sym<void (*)()>("RastreioSondaVigiaDestruicao");
+    destructions_ = sym<std::int32_t (*)(char*, std::int32_t)>("RastreioSondaDestruicoes");
   }
   void TearDown() override {
     if (handle_) dlclose(handle_);
@@ -44,6 +47,13 @@ class LoadedModule : public ::testing::Test {
     EXPECT_GE(n, 0) << buffer;
     return QString::fromUtf8(buffer);
   }
+  QString objects() { return probeText(objects_); }
+  QString destructions() { return probeText(destructions_); }
+  static QString probeText(std::int32_t (*probe)(char*, std::int32_t)) {
+    char buffer[2048];
+    probe(buffer, sizeof buffer);
+    return QString::fromUtf8(buffer);
+  }
   QByteArray connectionText(const QString& company, const QString& password = kTestPassword) {
     return ("SERVER NAME=" + database_ + "\r\nUSER NAME=" + kTestUser + "\r\nPASSWORD=" + password +
             "\r\nDEFAULT COMPANY=" + company + "\r\n").toUtf8();
@@ -54,8 +64,11 @@ class LoadedModule : public ::testing::Test {
   void (*LibExit)() = nullptr;
   std::int32_t (*Reconnect)() = nullptr;
   std::int32_t (*Connected)() = nullptr;
+  void (*WatchDestruction)() = nullptr;
 
  private:
+  std::int32_t (*objects_)(char*, std::int32_t) = nullptr;
+  std::int32_t (*destructions_)(char*, std::int32_t) = nullptr;
   void* handle_ = nullptr;
   QString database_;
   std::int32_t (*lastError_)(char*, std::int32_t) = nullptr;
@@ -83,6 +96,23 @@ TEST_F(LoadedModule, HostOrderSetsTheSessionCompany) {
 
   LibExit();
   EXPECT_EQ(lastError(), QString());
+}
+
+TEST_F(LoadedModule, SearchDialogsLiveFromLoadToLibExit) {
+  // Made at load, after the session module, owned by the module's
+  // application object, their queries on the session's connection.
+  EXPECT_EQ(objects(), QString("Global_Library,F_PesquisaGlobal7,F_PesquisaGlobal7Report;"
+                               "F_PesquisaGlobal7=1;F_PesquisaGlobal7Report=1"));
+  DBSyncXE(0, 0, connectionText("3").constData());
+  ASSERT_EQ(lastError(), QString());
+  // LibExit destroys them first, then the session module, each reference
+  // cleared before its object goes.
+  WatchDestruction();
+  LibExit();
+  EXPECT_EQ(lastError(), QString());
+  EXPECT_EQ(destructions(), QString("F_PesquisaGlobal7:F_PesquisaGlobal7Report,Global_Library;"
+                                    "F_PesquisaGlobal7Report:Global_Library;Global_Library:;"));
+  EXPECT_EQ(objects(), QString(";F_PesquisaGlobal7=0;F_PesquisaGlobal7Report=0"));
 }
 
 TEST_F(LoadedModule, CompanyThatIsNotANumberIsZero) {

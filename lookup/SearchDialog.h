@@ -1,0 +1,118 @@
+#pragma once
+// What the three search dialogs share: the white tool bar strip with B_OK,
+// B_Cancela and B_Localiza; the search controls (ComboBox1 with the
+// searchable columns, ComboBox2 with the nine operators, the search box
+// Word_Search and the three case options); the window's popup menu
+// PopupMenu1 (Localizar F3, OK Enter, Cancela Escape) and the search box's
+// PopupMenu2 (Localizar Enter), their keys resolved by MenuKeys; and the
+// handlers that behave alike in all three.
+//
+// Each dialog lays the controls out itself and supplies its search
+// (B_LocalizaClick) and its grid. The dialog's modal result: B_OK accepts,
+// B_Cancela and closing the window cancel.
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+#include "controls/EditControl.h"
+#include "lookup/SearchStatement.h"
+
+// The style of a search dialog's Open: pgWordSearch shows the search panel,
+// pgSingle only the list.
+enum pgStyle { pgSingle, pgWordSearch };
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+namespace lookup {
+
+class MenuKeys;
+
+// The white strip along the top of a dialog: a 5-pixel white margin, a row
+// of 70 x 26 buttons with navy bold captions, and a rule along the bottom.
+class ToolStrip : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kHeight = 37;
+  explicit ToolStrip(QWidget* parent);
+  QToolButton* addButton(const QString& name, const QString& caption, const QString& hint = QString());
+  // A 1-pixel divider between buttons.
+  void addDivider(const QString& name);
+};
+
+class SearchDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit SearchDialog(QWidget* parent = nullptr);
+  ~SearchDialog() override;
+
+  ToolStrip* Panel_ToolBar;
+  QToolButton* B_OK;
+  QToolButton* B_Cancela;
+  QToolButton* B_Localiza;
+  QWidget* Panel1;  // the search panel
+  QComboBox* ComboBox1;
+  QComboBox* ComboBox2;
+  controls::EditControl* Word_Search;
+  QRadioButton* RadioMaiuscula;
+  QRadioButton* RadioMinuscula;
+  QRadioButton* RadioIdentico;
+  QMenu* PopupMenu1;
+  QAction* Pesquisar1;
+  QAction* N1;
+  QAction* OK1;
+  QAction* Cancela1;
+  QMenu* PopupMenu2;
+  QAction* Localizar1;
+  MenuKeys* Menus;
+
+  // 1 after an Open with the search panel, 0 without.
+  int Tag = 0;
+
+  // Modal result OK / Cancel.
+  virtual void B_OKClick(QObject* Sender);
+  void B_CancelaClick(QObject* Sender);
+  // The search.
+  virtual void B_LocalizaClick(QObject* Sender) = 0;
+  // F3: the search.
+  void Pesquisar1Click(QObject* Sender);
+  // Enter in the search box: the search, then the grid takes the focus.
+  void Localizar1Click(QObject* Sender);
+  void OK1Click(QObject* Sender);
+  void Cancela1Click(QObject* Sender);
+  // B_Localiza is enabled exactly when the search text is not empty.
+  virtual void Word_SearchChange(QObject* Sender);
+  // Enter runs the search.
+  virtual void Word_SearchKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+
+  // The grid of the dialog (takes the focus after Localizar1).
+  virtual QWidget* grid() const = 0;
+
+  // The checked case option.
+  CaseOption caseOption() const;
+  // The WHERE line of the search controls for `column` (see whereLine).
+  QString searchWhereLine(const QString& column) const;
+
+  // The search panel shown (with B_Localiza and Pesquisar1 enabled) or
+  // hidden, and Tag set to match.
+  void showSearchPanel(bool on);
+  // ComboBox1 takes the entries; the last entry reading ROWID (in any case)
+  // is noted, entry defaultField - 1 is selected, then the ROWID entry is
+  // removed, the selected one staying selected (none when it was the ROWID
+  // entry itself). Each entry keeps its position in `entries` as its data.
+  void fillColumnList(const QStringList& entries, int defaultField);
+  // ComboBox2 selects entry defaultOperator - 1 (none when outside the list).
+  void selectOperator(int defaultOperator);
+  // Position in the entries given to fillColumnList of the selected entry;
+  // -1 when none is selected.
+  int selectedColumnPosition() const;
+
+  // Runs a handler of the dialog as a window's event handler runs.
+  static void guarded(const std::function<void()>& handler);
+};
+
+}  // namespace lookup

@@ -1,0 +1,214 @@
+// The lookup dialog on the suite database: the captions taken from the
+// statement's aliases, the local mode's filter at each keystroke and its
+// in-memory sorting and column filters, the paged mode's statement and
+// packets, and how a showing ends.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "lookup/C_PesquisaGlobal_kl.h"
+#include "lookup/ParametrosSql.h"
+#include "reports/U_RRastreabilidadeDesossaSQL.h"
+#include "tests/lookup/LookupFixture.h"
+
+using namespace lookup_test;
+using lookup::kOrderByMarker;
+using lookup::kWhereMarker;
+using platform::Value;
+
+namespace {
+
+// The report window's lookup of production orders of company 1.
+QString ordersSql() {
+  data::Params p;
+  p.add("empresa").setAsFloat(1);
+  return lookup::TrocaParametros(reports::SqlOrdemProducaoLookup().join("\r\n"), p);
+}
+
+class PesquisaGlobalKl : public LookupTest {
+ protected:
+  PesquisaGlobalKl() { dialog->qryPesquisa->setConnection(&connection()); }
+
+  Value open(const std::function<void(TF_PesquisaGlobal_kl&)>& user, int packetRecord = -1,
+             const QString& sql = ordersSql(), int defaultOperator = 1, const QString& orderField = QString()) {
+    ui.answerNextModal([&](QDialog& d) {
+      d.setResult(QDialog::Rejected);
+      activate(d);
+      user(static_cast<TF_PesquisaGlobal_kl&>(d));
+      return d.result();
+    });
+    return dialog->Open(sql, 1, 2, defaultOperator, pgWordSearch, packetRecord, orderField);
+  }
+  QStringList shownDescriptions() {
+    QStringList out;
+    QAbstractItemModel* m = dialog->cxGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r) out << m->data(m->index(r, 1)).toString();
+    return out;
+  }
+
+  std::unique_ptr<TF_PesquisaGlobal_kl> dialog = std::make_unique<TF_PesquisaGlobal_kl>();
+};
+
+TEST_F(PesquisaGlobalKl, CaptionsComeFromTheAliasesAndLeaveTheStatement) {
+  open([&](TF_PesquisaGlobal_kl& d) {
+    EXPECT_EQ(d.Campos, (QStringList{"Ordem Produção", "Descrição"}));
+    // Local mode sends the statement without any alias, in either branch.
+    EXPECT_FALSE(d.cdsPesquisa->commandText().contains('"')) << d.cdsPesquisa->commandText().toStdString();
+    EXPECT_TRUE(d.cdsPesquisa->commandText().startsWith("SELECT * FROM (select p.id_tabela_pcp ,"));
+    QHeaderView* h = d.cxGrid1->horizontalHeader();
+    EXPECT_EQ(h->model()->headerData(0, Qt::Horizontal).toString(), QString("Ordem Produção"));
+    EXPECT_EQ(h->model()->headerData(1, Qt::Horizontal).toString(), QString("Descrição"));
+    EXPECT_EQ(d.ComboBox1->currentText(), QString("Descrição"));  // DefaultField 2
+    EXPECT_EQ(d.ComboBox2->currentText(), QString("Iniciado"));   // DefaultOperator 1
+    EXPECT_EQ(d.cdsPesquisa->recordCount(), 12);  // eleven tables of company 1 and "< Todas >"
+  });
+  EXPECT_TRUE(dialog->Campos.isEmpty());  // freed when the window closed
+}
+
+TEST_F(PesquisaGlobalKl, ExtraiCamposListsEachAliasOnce) {
+  open([&](TF_PesquisaGlobal_kl& d) {
+    EXPECT_EQ(d.Campos, (QStringList{"CODIGO", "NOME"}));
+    EXPECT_EQ(d.cdsPesquisa->commandText(),
+              QString("SELECT * FROM (select id_tabela_pcp , descricao , codigo_empresa  from kalmo_pcp.tabela_pcp)"));
+  }, -1, "select id_tabela_pcp \"CODIGO\", descricao \"NOME\", codigo_empresa \"NOM\" from kalmo_pcp.tabela_pcp");
+}
+
+TEST_F(PesquisaGlobalKl, LocalModeFiltersAtEachKeystroke) {
+  open([&](TF_PesquisaGlobal_kl& d) {
+    EXPECT_EQ(focused(), d.Word_Search);
+    d.RadioIdentico->setChecked(true);
+    typeText("D");
+    EXPECT_EQ(d.cdsPesquisa->filter(), QString("DESCRICAO LIKE 'D%' "));
+    typeText("esossa m");
+    EXPECT_EQ(shownDescriptions(), QStringList{"Desossa março"});
+    // The case options change the value only: stored text is compared as it is.
+    d.RadioMaiuscula->setChecked(true);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(d.cdsPesquisa->filter(), QString("DESCRICAO LIKE 'DESOSSA%' "));  // blanks trimmed
+    EXPECT_TRUE(shownDescriptions().isEmpty());
+    d.selectOperator(3);  // "Contendo"
+    d.Word_Search->selectAll();
+    typeText("ab");
+    EXPECT_EQ(d.cdsPesquisa->filter(), QString("DESCRICAO LIKE '%AB%' "));
+    // A numeric column: like-operators become equality with the bare number.
+    d.ComboBox1->setCurrentIndex(0);
+    d.selectOperator(1);
+    d.Word_Search->selectAll();
+    typeText("12");
+    EXPECT_EQ(d.cdsPesquisa->filter(), QString("ID_TABELA_PCP = 12"));
+    typeText("3");
+    EXPECT_EQ(shownDescriptions(), QStringList{"Tabela 123"});
+    // An empty text shows every row.
+    d.Word_Search->selectAll();
+    press(Qt::Key_Backspace);
+    EXPECT_FALSE(d.cdsPesquisa->filtered());
+    EXPECT_EQ(d.cdsPesquisa->recordCount(), 12);
+    // Text that is no number for the numeric column: the data set's error.
+    typeText("a");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("is not a valid number for field 'ID_TABELA_PCP'"))
+        << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(ui.currentCursor(), platform::CursorShape::Default);
+  });
+}
+
+TEST_F(PesquisaGlobalKl, LocalModeSortsAndFiltersColumnsInMemory) {
+  Value v = open([&](TF_PesquisaGlobal_kl& d) {
+    const int runs = static_cast<int>(d.qryPesquisa->sqlText().size());
+    QHeaderView& h = *d.cxGrid1->horizontalHeader();
+    QStringList sorted = shownDescriptions();
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    clickTitle(h, 1);
+    EXPECT_EQ(shownDescriptions(), sorted);
+    clickTitle(h, 1);  // again: descending
+    std::reverse(sorted.begin(), sorted.end());
+    EXPECT_EQ(shownDescriptions(), sorted);
+    EXPECT_EQ(runs, d.qryPesquisa->sqlText().size());  // nothing went to the database
+    d.cxGrid1Proxy->setColumnFilter(1, {lookup::SortFilterProxy::FilterKind::Equals, "Tabela 123"});
+    EXPECT_EQ(shownDescriptions(), QStringList{"Tabela 123"});
+    d.cxGrid1->setFocus();
+    press(Qt::Key_Return);  // the row shown is the current record
+  });
+  EXPECT_EQ(v.toText(), QString("123"));
+}
+
+TEST_F(PesquisaGlobalKl, PagedModeRunsSearchesAndSortsInTheDatabase) {
+  open([&](TF_PesquisaGlobal_kl& d) {
+    EXPECT_EQ(d.qryPesquisa->sql(), (QStringList{"SELECT * FROM (", ordersSql(), ")", kWhereMarker, kOrderByMarker}));
+    EXPECT_FALSE(d.cxGrid1Header->filterButtons());
+    typeText("desossa");
+    EXPECT_EQ(d.cdsPesquisa->filtered(), false);  // typing alone runs nothing
+    press(Qt::Key_Return);
+    EXPECT_EQ(d.qryPesquisa->sql().mid(3),
+              (QStringList{kWhereMarker, "WHERE Upper(\"Descrição\") LIKE 'DESOSSA%' ", kOrderByMarker}));
+    EXPECT_EQ(d.cdsPesquisa->recordCount(), 2);
+    EXPECT_TRUE(d.isVisible());  // one or more rows: no acceptance
+    EXPECT_EQ(focused(), d.cxGrid1);
+    // Two sort keys, whatever directions the grid shows: both ascending.
+    QHeaderView& h = *d.cxGrid1->horizontalHeader();
+    clickTitle(h, 1);
+    clickTitle(h, 1);
+    clickTitle(h, 0, Qt::ShiftModifier);
+    EXPECT_EQ(d.qryPesquisa->sql().mid(3), (QStringList{kWhereMarker, "WHERE Upper(\"Descrição\") LIKE 'DESOSSA%' ",
+                                                       kOrderByMarker, "ORDER BY \"Descrição\" ASC, \"Ordem Produção\" ASC"}));
+    EXPECT_EQ(shownDescriptions(), (QStringList{"Desossa extra", "Desossa março"}));
+    // An empty text with "Iniciado" keeps the rows whose column is not null.
+    d.Word_Search->setFocus();
+    d.Word_Search->clear();
+    press(Qt::Key_Return);
+    EXPECT_EQ(d.qryPesquisa->sql()[4], QString("WHERE Upper(\"Descrição\") LIKE '%' "));
+    d.cdsPesquisa->last();
+    EXPECT_EQ(d.cdsPesquisa->recordCount(), 12);
+  }, 3);
+}
+
+TEST_F(PesquisaGlobalKl, PagedModeFetchesAPacketWhenTheGridScrollsToItsEnd) {
+  // 144 rows, 40 a packet: the grid shows the first packet and asks for the
+  // next one only when scrolled to its last row.
+  const QString sql = "select a.id_tabela_pcp \"A\", b.id_tabela_pcp \"B\" from kalmo_pcp.tabela_pcp a, kalmo_pcp.tabela_pcp b";
+  open([&](TF_PesquisaGlobal_kl& d) {
+    QTest::qWait(20);
+    EXPECT_EQ(d.cdsPesquisa->recordCount(), 40);
+    EXPECT_EQ(d.cxGrid1->model()->rowCount(), 40);
+    d.cxGrid1->scrollToBottom();
+    QTest::qWait(20);
+    EXPECT_EQ(d.cdsPesquisa->recordCount(), 80);
+    EXPECT_EQ(d.cxGrid1->model()->rowCount(), 80);
+  }, 40, sql);
+}
+
+TEST_F(PesquisaGlobalKl, ShowingsEndAsTheUserEndsThem) {
+  const struct {
+    const char* way;
+    std::function<void(TF_PesquisaGlobal_kl&)> user;
+    const char* result;  // null: no value
+  } cases[] = {
+      {"Cancela", [](TF_PesquisaGlobal_kl& d) { d.B_Cancela->click(); }, nullptr},
+      {"Escape", [](TF_PesquisaGlobal_kl&) { press(Qt::Key_Escape); }, nullptr},
+      {"closing", [](TF_PesquisaGlobal_kl& d) { d.close(); }, nullptr},
+      {"double click", [](TF_PesquisaGlobal_kl& d) { doubleClickCell(*d.cxGrid1, 2, 1); }, "123"},
+      {"OK", [](TF_PesquisaGlobal_kl& d) { d.B_OK->click(); }, "100"},
+      {"Enter in the grid", [](TF_PesquisaGlobal_kl& d) {
+         d.cxGrid1->setFocus();
+         press(Qt::Key_Down);
+         press(Qt::Key_Return);
+       }, "101"},
+  };
+  for (const auto& c : cases) {
+    dialog = std::make_unique<TF_PesquisaGlobal_kl>();
+    dialog->qryPesquisa->setConnection(&connection());
+    Value v = open(c.user);
+    if (!c.result) {
+      EXPECT_TRUE(v.isNull()) << c.way;
+      EXPECT_TRUE(dialog->cdsPesquisa->active()) << c.way;  // left as it was
+    } else {
+      EXPECT_EQ(v.toText(), QString(c.result)) << c.way;
+      EXPECT_FALSE(dialog->cdsPesquisa->active()) << c.way;
+      EXPECT_TRUE(dialog->cdsPesquisa->filter().isEmpty()) << c.way;
+    }
+  }
+}
+
+}  // namespace
