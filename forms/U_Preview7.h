@@ -1,0 +1,109 @@
+#pragma once
+// TCF_Preview7: the print preview. A maximised modal window that shows a
+// report page by page in the engine's page viewer, with a tool bar (close,
+// print, the paging group with the page-number field, the zoom list), a
+// status line and a popup menu whose shortcuts work wherever the focus is:
+// Ctrl+P prints, Ctrl+G goes to the page field, Ctrl+Z to the zoom list,
+// Esc closes.
+//
+// The report's pages are generated the first time in each showing that the
+// page-number field takes the focus; the field is the window's first
+// focusable control, so that happens as the window opens. The field's keys
+// also page and scroll the viewer (Page Up/Down, Home/End, arrows).
+//
+// Beyond that, Ctrl+F opens a find bar that searches the report's text
+// across its pages (see forms/FindBar.h), and the status line says which
+// page of how many is shown.
+#include <QDialog>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QAction;
+class TNumEdit;
+
+namespace forms {
+class FindBar;
+class SpeedButton;
+}  // namespace forms
+namespace report {
+class PageViewer;
+class Report;
+}  // namespace report
+
+class TCF_Preview7 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TCF_Preview7(QWidget* parent = nullptr);
+  ~TCF_Preview7() override;
+
+  report::PageViewer* ppViewer1;
+  QWidget* Panel1;
+  QLabel* Label1;
+  QLabel* L_Status;
+  QWidget* ToolBar1;
+  forms::SpeedButton* B_Imprime;
+  QWidget* ToolButton7;
+  forms::SpeedButton* B_Sair;
+  QWidget* Panel4;
+  QFrame* Panel2;
+  forms::SpeedButton* SpeedButton3;
+  forms::SpeedButton* SpeedButton4;
+  forms::SpeedButton* SpeedButton5;
+  forms::SpeedButton* SpeedButton6;
+  TNumEdit* NumEdit1;
+  QLabel* Label2;
+  QFrame* Panel3;
+  QLabel* Label3;
+  QMenu* PopupMenu1;
+  QAction* Imprime1;
+  QAction* N1;
+  QAction* Irparapgina1;
+  QAction* Zoom1;
+  QAction* N3;
+  QAction* Sair1;
+  QComboBox* AdrockComboBox1;
+  forms::FindBar* findBar;
+
+  // Gives the report to the viewer, shows the window modally (through the
+  // user-interaction seam) and returns when it closes. The caller releases
+  // the window.
+  void Execute(report::Report& Report);
+  // True once the pages have been generated in this showing.
+  bool executed() const { return Executed; }
+
+  void SpeedButton1Click(QObject* Sender);
+  void SpeedButton2Click(QObject* Sender);
+  void SpeedButton3Click(QObject* Sender);
+  void SpeedButton4Click(QObject* Sender);
+  void SpeedButton5Click(QObject* Sender);
+  void SpeedButton6Click(QObject* Sender);
+  void NumEdit1Exit(QObject* Sender);
+  void ppViewer1StatusChange(QObject* Sender);
+  void ppViewer1PageChange(QObject* Sender);
+  void NumEdit1Enter(QObject* Sender);
+  void FormShow(QObject* Sender);
+  void AdrockComboBox1Change(QObject* Sender);
+  void B_ImprimeClick(QObject* Sender);
+  void B_SairClick(QObject* Sender);
+  void Imprime1Click(QObject* Sender);
+  void Irparapgina1Click(QObject* Sender);
+  void Zoom1Click(QObject* Sender);
+  void Sair1Click(QObject* Sender);
+  // Key: a Qt::Key code; Shift: the modifiers held.
+  void NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildToolBar();
+  void buildMenu();
+  void showStatus();
+
+  bool Executed = false;
+};
+
+// The preview window being shown, set by whoever creates it.
+extern TCF_Preview7* CF_Preview7;

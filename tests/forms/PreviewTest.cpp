@@ -1,0 +1,212 @@
+// The preview window over a small report of twelve pages, driven by real
+// keys, clicks and focus while it is shown modally.
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+
+#include "controls/NumEdit.h"
+#include "forms/U_Preview7.h"
+#include "platform/Errors.h"
+#include "report_engine/PageViewer.h"
+#include "tests/forms/FormsFixture.h"
+#include "tests/report_engine/ReportFixture.h"
+#include "tests/support/RecordingUi.h"
+
+using report::PageViewer;
+
+namespace {
+
+// Twelve one-page groups A to L of fourteen rows named A1..A14, B1..B14, ...
+struct Preview : rpt_test::ReportFixture {
+  testing_support::RecordingUi ui;
+  std::unique_ptr<TCF_Preview7> window = std::make_unique<TCF_Preview7>();
+  TCF_Preview7& w = *window;
+  PageViewer& viewer = *w.ppViewer1;
+
+  Preview() {
+    for (int g = 0; g < 12; ++g) addGroup(QString(QChar('A' + g)), 14);
+    report.setFixedPrintTime(platform::DateTime(45000));
+  }
+
+  // Executes the preview; `steps` run once the window has the keyboard.
+  void run(const std::function<void()>& steps) {
+    ui.answerNextModal([&](QDialog& d) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      steps();
+      return int(QDialog::Rejected);
+    });
+    w.Execute(report);
+  }
+
+  QWidget* focus() const { return QApplication::focusWidget(); }
+  void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(focus(), k, mods); }
+
+  // Picks a zoom item with the mouse from the list's popup.
+  void chooseZoom(const QString& item) {
+    QComboBox& combo = *w.AdrockComboBox1;
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    const QModelIndex index = combo.model()->index(combo.findText(item), 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+  }
+};
+
+}  // namespace
+
+TEST(Preview, OpensOnPageOneAtPageWidthGeneratedOnce) {
+  Preview p;
+  p.run([&] {
+    EXPECT_EQ(p.focus(), p.w.NumEdit1);
+    EXPECT_TRUE(p.w.executed());
+    EXPECT_EQ(p.reportEvents, 1);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    EXPECT_EQ(p.viewer.zoomSetting(), PageViewer::ZoomSetting::PageWidth);
+    EXPECT_EQ(p.w.AdrockComboBox1->currentText(), QString::fromUtf8("Largura da Página"));
+    EXPECT_EQ(p.w.NumEdit1->Value(), 1);
+    EXPECT_TRUE(p.w.L_Status->text().startsWith(QString::fromUtf8("Página 1")));
+    EXPECT_TRUE(p.w.isMaximized());
+    // Leaving the field and coming back generates nothing more.
+    p.key(Qt::Key_Tab);
+    p.w.NumEdit1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(p.reportEvents, 1);
+  });
+  // A new showing generates anew.
+  p.run([&] { EXPECT_EQ(p.reportEvents, 2); });
+}
+
+TEST(Preview, TypedPageNumberGoesToThePage) {
+  const struct {
+    Qt::Key key;
+    bool focusStays;
+  } cases[] = {{Qt::Key_Return, true}, {Qt::Key_Tab, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    Preview p;
+    p.run([&] {
+      QTest::keyClicks(p.w.NumEdit1, "3");
+      p.key(c.key);
+      EXPECT_EQ(p.viewer.absolutePageNo(), 3);
+      EXPECT_EQ(p.w.NumEdit1->Value(), 3);
+      EXPECT_EQ(p.w.NumEdit1->hasFocus(), c.focusStays);
+    });
+  }
+}
+
+TEST(Preview, PageKeysScrollAndTurnPagesAtTheEdges) {
+  Preview p;
+  p.run([&] {
+    p.viewer.setZoomPercentage(150);
+    const int bottom = p.viewer.verticalRange() - p.viewer.clientHeight();
+    ASSERT_GT(bottom, 10 * p.viewer.verticalLineIncrement());
+    p.key(Qt::Key_PageDown);  // inside the page: ten lines down
+    EXPECT_EQ(p.viewer.verticalPosition(), 10 * p.viewer.verticalLineIncrement());
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    p.key(Qt::Key_End);
+    EXPECT_EQ(p.viewer.verticalPosition(), bottom);
+    p.key(Qt::Key_PageDown);  // at the bottom: the top of the next page
+    EXPECT_EQ(p.viewer.absolutePageNo(), 2);
+    EXPECT_EQ(p.viewer.verticalPosition(), 0);
+    EXPECT_EQ(p.w.NumEdit1->Value(), 2);
+    p.key(Qt::Key_PageUp);  // at the top: the bottom of the prior page
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    EXPECT_EQ(p.viewer.verticalPosition(), bottom);
+    p.key(Qt::Key_Up);
+    EXPECT_EQ(p.viewer.verticalPosition(), bottom - p.viewer.verticalLineIncrement());
+    p.key(Qt::Key_Home);
+    EXPECT_EQ(p.viewer.verticalPosition(), 0);
+    p.key(Qt::Key_Right);
+    EXPECT_EQ(p.viewer.horizontalPosition(), p.viewer.horizontalLineIncrement());
+  });
+}
+
+TEST(Preview, CtrlEndGoesToTheLastPageCtrlShiftEndScrollsOnly) {
+  Preview p;
+  p.run([&] {
+    p.viewer.setZoomPercentage(150);
+    p.key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    EXPECT_EQ(p.viewer.verticalPosition(), p.viewer.verticalRange() - p.viewer.clientHeight());
+    p.key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 12);
+    EXPECT_EQ(p.w.NumEdit1->Value(), 12);
+    EXPECT_TRUE(p.w.L_Status->text().contains("12 de 12"));
+    p.key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+  });
+}
+
+TEST(Preview, TamanhoNormalIsOneHundredPercent) {
+  Preview p;
+  p.run([&] {
+    p.chooseZoom("Tamanho Normal");
+    EXPECT_EQ(p.focus(), p.w.NumEdit1);
+    const double normal = p.viewer.pixelsPerMm();
+    EXPECT_EQ(p.viewer.zoomPercentage(), 100);
+    p.chooseZoom("50%");
+    EXPECT_NEAR(p.viewer.pixelsPerMm(), normal / 2, 1e-9);
+    p.chooseZoom("100%");
+    EXPECT_EQ(p.viewer.pixelsPerMm(), normal);
+    p.chooseZoom(QString::fromUtf8("Página Inteira"));
+    EXPECT_EQ(p.viewer.zoomSetting(), PageViewer::ZoomSetting::WholePage);
+  });
+}
+
+TEST(Preview, EscClosesFromAnyControl) {
+  for (int control = 0; control < 2; ++control) {
+    Preview p;
+    QWidget* target = control == 0 ? static_cast<QWidget*>(p.w.NumEdit1) : p.w.AdrockComboBox1;
+    p.run([&] {
+      target->setFocus(Qt::TabFocusReason);
+      p.key(Qt::Key_Escape);
+      EXPECT_FALSE(p.w.isVisible()) << target->objectName().toStdString();
+    });
+  }
+}
+
+TEST(Preview, MenuShortcutsWorkWhereverTheFocusIs) {
+  Preview p;
+  p.run([&] {
+    p.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(p.focus(), p.w.AdrockComboBox1);
+    p.key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(p.focus(), p.w.NumEdit1);
+    EXPECT_EQ(p.ui.beeps, 0);  // Ctrl+Z never reached the numeric edit's filter
+    p.key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(p.ui.modalTitles.back(), "Imprimir");
+    EXPECT_TRUE(p.w.isVisible());
+  });
+}
+
+TEST(Preview, GenerationErrorsShowTheErrorBoxAndKeepTheWindowOpen) {
+  Preview p;
+  p.report.findBand("detail")->beforePrint = [&](report::Band&) {
+    if (p.data.value("NOME").toText() == "E3") throw platform::Error("falha no evento");
+  };
+  p.run([&] {
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    QTest::keyClicks(p.w.NumEdit1, "9");
+    p.key(Qt::Key_Return);
+    ASSERT_EQ(p.ui.messages.size(), 1u);
+    EXPECT_EQ(p.ui.messages[0].text, "falha no evento");
+    EXPECT_TRUE(p.w.isVisible());
+    // The pages made before the error stay.
+    EXPECT_EQ(p.viewer.pageCount(), 4);
+    p.key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 4);
+  });
+}
+
+TEST(Preview, PageNumberThatIsNoWholeNumberIsAConversionError) {
+  Preview p;
+  p.run([&] {
+    QGuiApplication::clipboard()->setText("99999999999");
+    p.key(Qt::Key_V, Qt::ControlModifier);
+    p.key(Qt::Key_Return);
+    ASSERT_EQ(p.ui.messages.size(), 1u);
+    EXPECT_EQ(p.ui.messages[0].text, "'99999999999' is not a valid integer value");
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+  });
+}

@@ -1,0 +1,172 @@
+// The print form base: its buttons and menu, and the guard in front of the
+// Visualiza and Imprime handlers, driven by real clicks, keys and focus.
+#include <QAction>
+#include <QMenu>
+
+#include "controls/EditControl.h"
+#include "forms/C_Print_Form7.h"
+#include "forms/SpeedButton.h"
+#include "forms/ToolBarStrip.h"
+#include "forms/U_Preview7.h"
+#include "platform/Errors.h"
+#include "report_engine/Report.h"
+#include "tests/forms/FormsFixture.h"
+#include "tests/support/RecordingUi.h"
+
+namespace {
+
+// A report window as the product's is built: its own B_VisualizaClick takes
+// the Visualiza binding by name, and B_Imprime is bound to it as well.
+class ReportWindow : public TCF_Print_Form7 {
+ public:
+  ReportWindow() {
+    B_Imprime->OnClick = [this](QObject* s) { B_VisualizaClick(s); };
+    edit = new controls::EditControl(this);
+    edit->setGeometry(10, 50, 100, 21);
+    edit->OnExit = [this](QObject*) { log.push_back("exit"); };
+  }
+
+  void B_VisualizaClick(QObject* Sender) override {
+    TCF_Print_Form7::B_VisualizaClick(Sender);
+    senders.push_back(Sender);
+    log.push_back("handler");
+    if (during) {
+      auto action = std::move(during);
+      action();
+    }
+  }
+
+  controls::EditControl* edit;
+  std::vector<QObject*> senders;
+  std::vector<QString> log;
+  // Runs once inside the next handler.
+  std::function<void()> during;
+};
+
+struct Fixture {
+  testing_support::RecordingUi ui;
+  std::unique_ptr<ReportWindow> window{createForm<ReportWindow>()};
+  ReportWindow& w = *window;
+
+  void click(forms::SpeedButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+}  // namespace
+
+TEST(PrintForm, ButtonsAndMenu) {
+  Fixture f;
+  EXPECT_EQ(f.w.windowTitle(), "Relatorio");
+  EXPECT_EQ(f.w.size(), QSize(481, 199));
+  EXPECT_FALSE(f.w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  ASSERT_TRUE(forms_test::showActive(f.w));
+  const struct {
+    QWidget* item;
+    QRect geometry;
+    const char* caption;
+  } items[] = {
+      {f.w.B_Visualiza, {5, 2, 65, 26}, "&Visualiza"},
+      {f.w.B_Imprime, {70, 2, 65, 26}, "&Imprime"},
+      {f.w.Template_Separator2, {135, 2, 8, 26}, nullptr},
+      {f.w.B_Sair, {143, 2, 65, 26}, "&Sair"},
+  };
+  for (const auto& i : items) {
+    EXPECT_EQ(i.item->parentWidget(), f.w.ToolBar1);
+    EXPECT_EQ(i.item->geometry(), i.geometry) << i.item->objectName().toStdString();
+    if (i.caption) EXPECT_EQ(static_cast<forms::SpeedButton*>(i.item)->text(), i.caption);
+  }
+  EXPECT_EQ(f.w.B_Visualiza->focusPolicy(), Qt::NoFocus);
+  QStringList entries;
+  for (QAction* a : f.w.Print_PopupMenu->actions())
+    entries << (a->isSeparator() ? "-" : a->text() + " " + a->shortcut().toString());
+  EXPECT_EQ(entries, QStringList({"&Visualiza Ctrl+I", "&Imprime Ctrl+P", "-", "&Sair Ctrl+F4"}));
+  // Not attached: its shortcuts do not reach the user.
+  QTest::keyClick(f.w.edit, Qt::Key_I, Qt::ControlModifier);
+  EXPECT_TRUE(f.w.senders.empty());
+}
+
+TEST(PrintForm, OneHandlerForBothButtonsTellsThemApartBySender) {
+  Fixture f;
+  ASSERT_TRUE(forms_test::showActive(f.w));
+  f.click(f.w.B_Visualiza);
+  f.click(f.w.B_Imprime);
+  EXPECT_EQ(f.w.senders, std::vector<QObject*>({f.w.B_Visualiza, f.w.B_Imprime}));
+}
+
+TEST(PrintForm, MenuEntriesPassTheButtonAsSender) {
+  Fixture f;
+  f.w.SetPopupMenu(f.w.Print_PopupMenu);
+  ASSERT_TRUE(forms_test::showActive(f.w));
+  f.w.Visualiza1->trigger();
+  f.w.edit->setFocus();
+  QTest::keyClick(f.w.edit, Qt::Key_P, Qt::ControlModifier);  // Imprime1's shortcut
+  EXPECT_EQ(f.w.senders, std::vector<QObject*>({f.w.B_Visualiza, f.w.B_Imprime}));
+  QTest::keyClick(f.w.edit, Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_FALSE(f.w.isVisible());
+}
+
+TEST(PrintForm, FocusedEditExitsBeforeTheHandler) {
+  Fixture f;
+  ASSERT_TRUE(forms_test::showActive(f.w));
+  f.w.edit->setFocus(Qt::TabFocusReason);
+  f.click(f.w.B_Visualiza);
+  EXPECT_EQ(f.w.log, std::vector<QString>({"exit", "handler"}));
+  EXPECT_FALSE(f.w.edit->hasFocus());
+}
+
+TEST(PrintForm, ClickWhileAHandlerRunsIsRefusedSilently) {
+  Fixture f;
+  ASSERT_TRUE(forms_test::showActive(f.w));
+  f.w.during = [&] {
+    f.click(f.w.B_Visualiza);
+    f.click(f.w.B_Imprime);
+    f.w.Imprime1->trigger();
+  };
+  f.click(f.w.B_Visualiza);
+  EXPECT_EQ(f.w.senders.size(), 1u);
+  EXPECT_TRUE(f.ui.messages.empty());
+  // Reset once the handler ended.
+  f.click(f.w.B_Imprime);
+  EXPECT_EQ(f.w.senders.size(), 2u);
+}
+
+TEST(PrintForm, HandlerEndingWithAnErrorLetsTheNextClickRun) {
+  Fixture f;
+  ASSERT_TRUE(forms_test::showActive(f.w));
+  const struct {
+    std::function<void()> fail;
+    const char* shown;  // what the user sees of the failure
+  } cases[] = {
+      {[] { platform::abortSilently(); }, nullptr},
+      {[] { throw platform::Error("falhou"); }, "falhou"},
+  };
+  for (const auto& c : cases) {
+    f.ui.messages.clear();
+    f.w.senders.clear();
+    f.w.during = c.fail;
+    f.click(f.w.B_Visualiza);
+    if (c.shown) {
+      ASSERT_EQ(f.ui.messages.size(), 1u);
+      EXPECT_EQ(f.ui.messages[0].kind, platform::MessageKind::Error);
+      EXPECT_EQ(f.ui.messages[0].text, c.shown);
+    } else {
+      EXPECT_TRUE(f.ui.messages.empty());
+    }
+    f.click(f.w.B_Visualiza);
+    EXPECT_EQ(f.w.senders.size(), 2u);
+  }
+}
+
+TEST(PrintForm, PreviewShowsTheReportModallyAndReleasesTheWindow) {
+  Fixture f;
+  report::Report report("vazio");
+  QPointer<TCF_Preview7> shown;
+  f.ui.answerNextModal([&](QDialog& d) {
+    shown = qobject_cast<TCF_Preview7*>(&d);
+    EXPECT_EQ(CF_Preview7, shown.data());
+    return int(QDialog::Rejected);
+  });
+  f.w.Preview(&f.w, report);
+  EXPECT_EQ(f.ui.modalTitles, std::vector<QString>({QString::fromUtf8("Visualização")}));
+  EXPECT_TRUE(shown.isNull());
+  EXPECT_EQ(CF_Preview7, nullptr);
+}
