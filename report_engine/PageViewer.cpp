@@ -94,6 +94,20 @@ void PageViewer::lastPage() {
   showPage(document_->available() - 1);
 }
 
+bool PageViewer::generateAhead(int pages) {
+  if (!document_) return true;
+  if (!document_->complete() && pages > 0) {
+    try {
+      document_->ensure(document_->available() - 1 + pages);
+    } catch (...) {
+      updateStatus();
+      throw;
+    }
+    updateStatus();
+  }
+  return document_->complete();
+}
+
 void PageViewer::gotoPage(int pageNo) {
   if (!document_) return;
   int index = std::max(pageNo, 1) - 1;

@@ -63,6 +63,11 @@ class PageViewer : public QAbstractScrollArea {
   // Pages known so far, and whether that is all of them.
   int pageCount() const;
   bool pageCountKnown() const;
+  // Generates up to `pages` more pages, leaving the page shown (a window
+  // counts the pages while the user reads); true once every page is known,
+  // when the status says how many there are. Errors of the generation
+  // propagate.
+  bool generateAhead(int pages);
   QString status() const { return status_; }
 
   ZoomSetting zoomSetting() const { return zoom_; }
