@@ -1,15 +1,19 @@
 #include "forms/U_Preview7.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
 
 #include "controls/NumEdit.h"
+#include "forms/FindBar.h"
 #include "forms/Glyphs.h"
 #include "forms/PopupMenu.h"
 #include "forms/SpeedButton.h"
@@ -110,6 +114,9 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent), findBar(nullptr) 
   ppViewer1->setZoomSetting(report::PageViewer::ZoomSetting::PageWidth);
   layout->addWidget(ppViewer1, 1);
 
+  findBar = new forms::FindBar(*ppViewer1, [this](const QString& text) { writeStatus(text); }, this);
+  layout->addWidget(findBar);
+
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFixedHeight(15);
@@ -124,7 +131,17 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent), findBar(nullptr) 
   layout->addWidget(Panel1);
 
   buildMenu();
+  findAction = new QAction("Localizar", this);
+  findAction->setObjectName("findAction");
+  findAction->setShortcut(QKeySequence::Find);
+  addAction(findAction);
+  connect(findAction, &QAction::triggered, findBar, &forms::FindBar::open);
 
+  pageCounter_ = new QTimer(this);
+  pageCounter_->setInterval(0);
+  connect(pageCounter_, &QTimer::timeout, this, [this] { platform::runGuarded([this] { countPages(); }); });
+
+  connect(ppViewer1, &report::PageViewer::zoomChanged, this, &TCF_Preview7::zoomChangedByWheel);
   connect(ppViewer1, &report::PageViewer::pageChanged, this,
           [this] { platform::runGuarded([this] { ppViewer1PageChange(ppViewer1); }); });
   connect(ppViewer1, &report::PageViewer::statusChanged, this,
@@ -227,11 +244,17 @@ void TCF_Preview7::Execute(report::Report& Report) {
   ppViewer1->setReport(&Report);
   setWindowState(windowState() | Qt::WindowMaximized);
   platform::ui().showModal(*this);
+  pageCounter_->stop();
 }
 
 void TCF_Preview7::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) platform::runGuarded([this] { FormShow(this); });
+}
+
+void TCF_Preview7::hideEvent(QHideEvent* event) {
+  pageCounter_->stop();
+  QDialog::hideEvent(event);
 }
 
 void TCF_Preview7::FormShow(QObject*) {
@@ -250,6 +273,31 @@ void TCF_Preview7::NumEdit1Enter(QObject*) {
   // stay and the error is shown once.
   Executed = true;
   ppViewer1->generate();
+  // The rest is counted once the first page is on the screen.
+  QTimer::singleShot(50, pageCounter_, [this] {
+    if (isVisible()) pageCounter_->start();
+  });
+}
+
+void TCF_Preview7::countPages() {
+  QElapsedTimer slice;
+  slice.start();
+  bool all = false;
+  try {
+    do all = ppViewer1->generateAhead(1);
+    while (!all && slice.elapsed() < 15);
+  } catch (...) {
+    pageCounter_->stop();
+    throw;
+  }
+  if (all) pageCounter_->stop();
+}
+
+void TCF_Preview7::zoomChangedByWheel() {
+  const int index = ppViewer1->zoomSetting() == report::PageViewer::ZoomSetting::Percentage
+                        ? AdrockComboBox1->findText(QStringLiteral("%1%").arg(ppViewer1->zoomPercentage()))
+                        : -1;
+  AdrockComboBox1->setCurrentIndex(index);
 }
 
 void TCF_Preview7::NumEdit1Exit(QObject*) {
@@ -265,6 +313,11 @@ void TCF_Preview7::ppViewer1PageChange(QObject*) { NumEdit1->SetValue(ppViewer1-
 void TCF_Preview7::ppViewer1StatusChange(QObject*) { showStatus(); }
 
 void TCF_Preview7::showStatus() { L_Status->setText(ppViewer1->status()); }
+
+void TCF_Preview7::writeStatus(const QString& text) {
+  L_Status->setText(text);
+  L_Status->repaint();  // also while a long search keeps the window busy
+}
 
 void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
   report::PageViewer& v = *ppViewer1;

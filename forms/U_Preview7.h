@@ -12,8 +12,11 @@
 // also page and scroll the viewer (Page Up/Down, Home/End, arrows).
 //
 // Beyond that, Ctrl+F opens a find bar that searches the report's text
-// across its pages (see forms/FindBar.h), and the status line says which
-// page of how many is shown.
+// across its pages (see forms/FindBar.h); the pages still missing are
+// generated a few at a time while the window waits for the user, so that
+// the status line soon says which page of how many is shown; and a zoom
+// chosen with Ctrl+wheel shows in the zoom list when it is one of its
+// percentages (else the list shows none).
 #include <QDialog>
 
 class QComboBox;
@@ -21,6 +24,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QAction;
+class QTimer;
 class TNumEdit;
 
 namespace forms {
@@ -64,6 +68,8 @@ class TCF_Preview7 : public QDialog {
   QAction* N3;
   QAction* Sair1;
   QComboBox* AdrockComboBox1;
+  // Ctrl+F: opens the find bar.
+  QAction* findAction;
   forms::FindBar* findBar;
 
   // Gives the report to the viewer, shows the window modally (through the
@@ -96,13 +102,19 @@ class TCF_Preview7 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void buildToolBar();
   void buildMenu();
   void showStatus();
+  void writeStatus(const QString& text);
+  // Generates missing pages for a short while; stops once all are known.
+  void countPages();
+  void zoomChangedByWheel();
 
   bool Executed = false;
+  QTimer* pageCounter_;
 };
 
 // The preview window being shown, set by whoever creates it.

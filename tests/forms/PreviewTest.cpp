@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QWheelEvent>
 
 #include "controls/NumEdit.h"
+#include "forms/FindBar.h"
 #include "forms/U_Preview7.h"
 #include "platform/Errors.h"
 #include "report_engine/PageViewer.h"
@@ -154,6 +156,25 @@ TEST(Preview, TamanhoNormalIsOneHundredPercent) {
   });
 }
 
+TEST(Preview, WheelZoomShowsInTheZoomList) {
+  Preview p;
+  p.run([&] {
+    p.chooseZoom("100%");
+    auto ctrlWheel = [&](int notches) {
+      QWidget* area = p.viewer.viewport();
+      const QPointF at(area->width() / 2.0, area->height() / 2.0);
+      QWheelEvent wheel(at, area->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                        Qt::ControlModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(area, &wheel);
+    };
+    ctrlWheel(1);  // 125%: not in the list
+    EXPECT_EQ(p.viewer.zoomPercentage(), 125);
+    EXPECT_EQ(p.w.AdrockComboBox1->currentIndex(), -1);
+    ctrlWheel(1);
+    EXPECT_EQ(p.w.AdrockComboBox1->currentText(), "150%");
+  });
+}
+
 TEST(Preview, EscClosesFromAnyControl) {
   for (int control = 0; control < 2; ++control) {
     Preview p;
@@ -180,6 +201,17 @@ TEST(Preview, MenuShortcutsWorkWhereverTheFocusIs) {
   });
 }
 
+TEST(Preview, CountsThePagesWhileTheUserReads) {
+  Preview p;
+  p.run([&] {
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.viewer.pageCountKnown(); }, 5000));
+    EXPECT_EQ(p.w.L_Status->text(), QString::fromUtf8("Página 1 de 12"));
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    EXPECT_EQ(p.reportEvents, 1);  // the same generation
+  });
+}
+
 TEST(Preview, GenerationErrorsShowTheErrorBoxAndKeepTheWindowOpen) {
   Preview p;
   p.report.findBand("detail")->beforePrint = [&](report::Band&) {
@@ -187,8 +219,10 @@ TEST(Preview, GenerationErrorsShowTheErrorBoxAndKeepTheWindowOpen) {
   };
   p.run([&] {
     EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    // Met while counting the pages, or on the way to page 9: shown once.
     QTest::keyClicks(p.w.NumEdit1, "9");
     p.key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.ui.messages.empty(); }, 5000));
     ASSERT_EQ(p.ui.messages.size(), 1u);
     EXPECT_EQ(p.ui.messages[0].text, "falha no evento");
     EXPECT_TRUE(p.w.isVisible());
@@ -196,6 +230,44 @@ TEST(Preview, GenerationErrorsShowTheErrorBoxAndKeepTheWindowOpen) {
     EXPECT_EQ(p.viewer.pageCount(), 4);
     p.key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(p.viewer.absolutePageNo(), 4);
+    EXPECT_EQ(p.ui.messages.size(), 1u);
+  });
+}
+
+TEST(Preview, FindShowsTheTextOnItsPageAndSaysWhenItIsNowhere) {
+  Preview p;
+  p.run([&] {
+    p.key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(p.focus(), p.w.findBar->field());
+    QTest::keyClicks(p.focus(), "g5");  // row G5 stands on page 7
+    p.key(Qt::Key_Return);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 7);
+    EXPECT_EQ(p.w.NumEdit1->Value(), 7);
+    ASSERT_TRUE(p.viewer.currentHit());
+    EXPECT_EQ(p.viewer.currentHit()->page, 7);
+    EXPECT_EQ(p.viewer.pageHits().size(), 1u);
+    EXPECT_EQ(p.w.findBar->message(), "");
+    EXPECT_TRUE(p.w.L_Status->text().startsWith(QString::fromUtf8("Página 7")));
+
+    p.w.findBar->field()->selectAll();
+    QTest::keyClicks(p.focus(), "nenhures");
+    p.key(Qt::Key_Return);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 7);
+    EXPECT_TRUE(p.w.findBar->message().contains(QString::fromUtf8("não foi encontrado")));
+
+    // Enter steps forwards, Shift+Enter back; the page header is on every page.
+    p.w.findBar->field()->selectAll();
+    QTest::keyClicks(p.focus(), "HDR");
+    p.key(Qt::Key_Return);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 7);
+    p.key(Qt::Key_Return);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 8);
+    p.key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 7);
+    EXPECT_EQ(p.w.findBar->message(), "");
+    // The window's keys still work from the find field.
+    p.key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(p.focus(), p.w.NumEdit1);
   });
 }
 

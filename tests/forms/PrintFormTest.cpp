@@ -72,7 +72,9 @@ TEST(PrintForm, ButtonsAndMenu) {
   for (const auto& i : items) {
     EXPECT_EQ(i.item->parentWidget(), f.w.ToolBar1);
     EXPECT_EQ(i.item->geometry(), i.geometry) << i.item->objectName().toStdString();
-    if (i.caption) EXPECT_EQ(static_cast<forms::SpeedButton*>(i.item)->text(), i.caption);
+    if (i.caption) {
+      EXPECT_EQ(static_cast<forms::SpeedButton*>(i.item)->text(), i.caption);
+    }
   }
   EXPECT_EQ(f.w.B_Visualiza->focusPolicy(), Qt::NoFocus);
   QStringList entries;
