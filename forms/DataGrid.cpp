@@ -2,12 +2,24 @@
 
 #include <QHeaderView>
 
+#include "data_access/ClientDataSet.h"
+#include "data_access/ClientDataSetModel.h"
+
 namespace forms {
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new data::ClientDataSetModel(nullptr, this)) {
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::SingleSelection);
   verticalHeader()->setDefaultSectionSize(18);
+}
+
+void DataGrid::SetDataSource(data::DataSource* source) {
+  source_ = source;
+  model_->setDataSet(source ? qobject_cast<data::ClientDataSet*>(source->dataSet()) : nullptr);
+  if (model() != model_) {
+    setModel(model_);
+    setSelectionModel(model_->selectionModel());
+  }
 }
 
 int DataGrid::SelectedIndex() const {

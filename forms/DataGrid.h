@@ -3,9 +3,17 @@
 // with a selected column. Windows whose Enter key walks through the fields
 // move a grid's selected column instead (see TCF_Global_Form7).
 //
-// The grid shows whatever item model it is given: one column per field of
-// the data set, one row per record.
+// The grid shows the client data set of its data source through the
+// module's item model (data::ClientDataSetModel): one column per field, one
+// row per record, the grid's current row and the data set's current record
+// kept together.
+#include <QPointer>
 #include <QTableView>
+
+namespace data {
+class ClientDataSetModel;
+class DataSource;
+}  // namespace data
 
 namespace forms {
 
@@ -13,6 +21,12 @@ class DataGrid : public QTableView {
   Q_OBJECT
  public:
   explicit DataGrid(QWidget* parent = nullptr);
+
+  // The data source whose client data set the grid shows (nullptr: none).
+  data::DataSource* DataSource() const { return source_; }
+  void SetDataSource(data::DataSource* source);
+  // The grid's item model over the data set, for captions and tick columns.
+  data::ClientDataSetModel* dataModel() const { return model_; }
 
   // The selected column, from 0. Kept while the data set has no rows.
   int SelectedIndex() const;
@@ -25,6 +39,8 @@ class DataGrid : public QTableView {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
+  QPointer<data::DataSource> source_;
+  data::ClientDataSetModel* model_;
   int selectedColumn_ = 0;
 };
 

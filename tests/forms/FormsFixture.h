@@ -1,8 +1,7 @@
 #pragma once
 // Helpers of the window tests: showing a window and waiting until it has
-// the keyboard, a small item model for grids, and a data set that only has
-// fields (for the provider flags).
-#include <QAbstractTableModel>
+// the keyboard, and a data set that only has fields (for the provider
+// flags).
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -19,21 +18,6 @@ inline bool showActive(QWidget& window) {
   QApplication::setActiveWindow(&window);
   return QTest::qWaitForWindowActive(&window);
 }
-
-// `rows` rows of `columns` cells holding "r,c".
-class SmallModel : public QAbstractTableModel {
- public:
-  SmallModel(int rows, int columns) : rows_(rows), columns_(columns) {}
-  int rowCount(const QModelIndex& = {}) const override { return rows_; }
-  int columnCount(const QModelIndex& = {}) const override { return columns_; }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole) return {};
-    return QStringLiteral("%1,%2").arg(index.row()).arg(index.column());
-  }
-
- private:
-  int rows_, columns_;
-};
 
 // An open data set with the given fields and no rows.
 class FieldsOnly : public data::DataSet {

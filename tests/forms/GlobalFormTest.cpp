@@ -4,11 +4,15 @@
 #include <QLineEdit>
 
 #include "controls/NumEdit.h"
-#include "data_access/DataTypes.h"
+#include "data_access/ClientDataSet.h"
+#include "data_access/Connection.h"
+#include "data_access/Provider.h"
+#include "data_access/Query.h"
 #include "forms/C_Global_Form7.h"
 #include "forms/DataGrid.h"
 #include "forms/SpeedButton.h"
 #include "forms/ToolBarStrip.h"
+#include "tests/controls/RecordingDriver.h"
 #include "tests/forms/FormsFixture.h"
 #include "tests/support/RecordingUi.h"
 
@@ -18,22 +22,46 @@ using forms_test::FieldsOnly;
 
 namespace {
 
+// A client data set of one row with the fields ID, NOME and PESO.
+struct ThreeFields {
+  controls_test::DriverLog log;
+  data::Connection connection;
+  data::Query query{&connection};
+  data::Provider provider{&query};
+  data::ClientDataSet cds;
+  data::DataSource source{&cds};
+
+  ThreeFields() {
+    connection.setDriverFactory([this](const data::ConnectionParams&) {
+      return std::make_unique<controls_test::RecordingDriver>(
+          log, std::vector<controls_test::FixedColumn>{
+                   {{"ID", data::DataType::Int32, 9, 0}, platform::Value(1)},
+                   {{"NOME", data::DataType::AnsiString, 20, 0}, platform::Value("Maria")},
+                   {{"PESO", data::DataType::Double, 0, 0}, platform::Value(12.5)}});
+    });
+    connection.open();
+    query.setSqlText("SELECT ID, NOME, PESO FROM T");
+    cds.setProvider(&provider);
+    cds.open();
+  }
+};
+
 // A base window with three fields in tab order: a numeric edit, a plain
-// edit and a grid of three columns.
+// edit and a grid of the three fields.
 struct Window {
   testing_support::RecordingUi ui;
+  ThreeFields data;
   TCF_Global_Form7 form;
   TNumEdit* number = new TNumEdit(&form);
   controls::EditControl* text = new controls::EditControl(&form);
   forms::DataGrid* grid = new forms::DataGrid(&form);
-  forms_test::SmallModel model{4, 3};
   std::vector<int> keysSeen;  // keys that reached the plain edit
 
   Window() {
     number->setGeometry(10, 50, 80, 21);
     text->setGeometry(10, 80, 80, 21);
     grid->setGeometry(10, 110, 300, 150);
-    grid->setModel(&model);
+    grid->SetDataSource(&data.source);
     text->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) { keysSeen.push_back(key); };
   }
 };
