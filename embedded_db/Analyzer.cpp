@@ -592,7 +592,14 @@ class Analyzer {
       case ExprKind::NullLit: return "NULL";
       case ExprKind::Param: return ":" + e.text.toUpper();
       case ExprKind::Column: return e.parts.join('.');
-      case ExprKind::Call: return e.parts.join('.') + "(" + (e.countStar ? QString("*") : args()) + ")";
+      case ExprKind::Call: {
+        const QString name = e.parts.join('.');
+        if (name == "EXTRACT") return "EXTRACT(" + e.text + "FROM" + exprText(*e.args[0]) + ")";
+        if (name == "TRIM" && !e.text.isEmpty())
+          return "TRIM(" + e.text + (e.args.size() > 1 ? exprText(*e.args[1]) : QString()) + "FROM" + exprText(*e.args[0]) + ")";
+        return name + "(" + (e.countStar ? QString("*") : args()) + ")";
+      }
+      case ExprKind::IntervalLit: return "INTERVAL";
       case ExprKind::Negate: return "-" + exprText(*e.args[0]);
       case ExprKind::Binary: return exprText(*e.args[0]) + e.text + exprText(*e.args[1]);
       case ExprKind::Rownum: return "ROWNUM";

@@ -369,7 +369,7 @@ int readNumber(std::string_view s, size_t& i, int maxDigits, long long& value) {
 
 int maxDigitsOf(El el) {
   switch (el) {
-    case El::YYYY: case El::RRRR: return 4;
+    case El::YYYY: case El::RRRR: case El::RR: return 4;  // RR also reads a full year
     case El::YYY: case El::DDD: return 3;
     case El::Y: return 1;
     case El::J: return 7;
@@ -496,8 +496,11 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
         switch (e.el) {
           case El::YYYY:
           case El::RRRR:
+          case El::RR:
             if (!once(kYear, e.text)) return fail(err);
-            if (e.el == El::RRRR && digits <= 2) {
+            if (e.el != El::YYYY && digits <= 2) {
+              // Two digits of RR: the century that puts the year nearest
+              // to the current one.
               const int cur = today.year() % 100, century = today.year() - cur;
               c.year = static_cast<int>(cur < 50 ? (v < 50 ? century + v : century - 100 + v)
                                                   : (v < 50 ? century + 100 + v : century + v));
@@ -510,13 +513,6 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
             if (!once(kYear, e.text)) return fail(err);
             const int span = e.el == El::YYY ? 1000 : e.el == El::YY ? 100 : 10;
             c.year = today.year() - today.year() % span + static_cast<int>(v);
-            break;
-          }
-          case El::RR: {
-            if (!once(kYear, e.text)) return fail(err);
-            const int cur = today.year() % 100, century = today.year() - cur;
-            c.year = static_cast<int>(cur < 50 ? (v < 50 ? century + v : century - 100 + v)
-                                                : (v < 50 ? century + 100 + v : century + v));
             break;
           }
           case El::MM:

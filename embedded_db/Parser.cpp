@@ -752,15 +752,19 @@ class Parser {
     auto e = make(ExprKind::IntervalLit, next().position);
     const QString text = next().text.trimmed();
     static const QStringList units = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+    int leading = -1;  // digits of the leading field: its precision, 2 by default
     auto unit = [&]() {
       if (peek().kind != TokenKind::Identifier || !units.contains(peek().text)) fail("ORA-00905: missing keyword (interval unit)");
       const QString u = next().text;
       if (acceptSymbol("(")) {
         if (peek().kind != TokenKind::Number) fail("ORA-30088: datetime/interval precision is out of range");
-        next();
+        const int precision = next().text.toInt();
+        if (precision > 9) fail("ORA-30088: datetime/interval precision is out of range");
+        if (leading < 0) leading = precision;
         if (u == "SECOND" && acceptSymbol(",")) next();
         expectSymbol(")");
       }
+      if (leading < 0) leading = 2;
       return u;
     };
     const QString from = unit();
@@ -777,13 +781,14 @@ class Parser {
     for (int k = 2; k <= 5; ++k)
       if (m.hasMatch() && m.capturedLength(k) > 0) ++given;
     if (!m.hasMatch() || given != fields) fail("ORA-01867: the interval is invalid");
+    if (m.captured(2).section('.', 0, 0).size() > leading) fail("ORA-01873: the leading precision of the interval is too small");
     static const double seconds[] = {0, 0, 86400, 3600, 60, 1};
     double value = 0;
     for (int k = 0; k < fields; ++k) {
       const double v = m.captured(2 + k).toDouble();
       if (k > 0) {
         const double limit = units[a + k] == "MONTH" ? 11 : units[a + k] == "HOUR" ? 23 : 59;
-        if (v > limit) fail("ORA-01850: the interval field is out of range");
+        if (v > limit) fail("ORA-01867: the interval is invalid");
       }
       value += yearMonth ? v * (a + k == 0 ? 12 : 1) : v * seconds[a + k];
     }
@@ -842,7 +847,7 @@ class Parser {
     expectWord("INTO");
     out_.kind = StatementKind::Insert;
     out_.target = parseTarget();
-    if (peek().isSymbol("(") && !peek(1).isWord("SELECT")) {
+    if (peek().isSymbol("(") && !peek(1).isWord("SELECT") && !peek(1).isWord("WITH")) {
       next();
       do out_.insertColumns << expectName("column name");
       while (acceptSymbol(","));
@@ -853,7 +858,7 @@ class Parser {
       do out_.values.push_back(parseExpr());
       while (acceptSymbol(","));
       expectSymbol(")");
-    } else if (peek().isWord("SELECT") || peek().isSymbol("(")) {
+    } else if (startsQuery() || peek().isSymbol("(")) {
       out_.query = parseQuery();
     } else {
       fail("ORA-00926: missing VALUES keyword");

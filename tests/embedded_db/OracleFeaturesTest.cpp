@@ -99,8 +99,9 @@ TEST_F(OracleFeaturesTest, DateFormatModels) {
       {"select to_date('2451545', 'J'), to_date('2024 060', 'YYYY DDD'), to_char(to_date('12:30 PM', 'HH:MI AM'), 'HH24:MI'), "
        "to_char(to_date('12:30 a.m.', 'HH:MI AM'), 'HH24:MI') from dual",
        "01/01/2000 00:00:00|29/02/2024 00:00:00|12:30|00:30"},
-      {"select to_date('05/03/2024', 'DD/MM/YYYY HH24:MI:SS'), to_date('5/3/2024', 'DD/MM/YYYY') from dual",
-       "05/03/2024 00:00:00|05/03/2024 00:00:00"},
+      {"select to_date('05/03/2024', 'DD/MM/YYYY HH24:MI:SS'), to_date('5/3/2024', 'DD/MM/YYYY'), to_date('05/03/2024', 'DD/MM/RR'), "
+       "to_date('05/03/95', 'DD/MM/RR') from dual",
+       "05/03/2024 00:00:00|05/03/2024 00:00:00|05/03/2024 00:00:00|05/03/1995 00:00:00"},
   };
   expectRows(cases, countOf(cases));
 
@@ -154,8 +155,9 @@ TEST_F(OracleFeaturesTest, DateFunctions) {
        "01/04/2024 00:00:00|01/01/1992 00:00:00|05/03/2024 13:00:00|05/03/2024 13:45:00|04/03/2024 00:00:00"},
       // Interval literals added to dates.
       {"select date '2024-01-15' + interval '1' month, date '2024-01-30' + interval '1 12:00:00' day to second, "
-       "date '2024-01-30' - interval '2' hour, date '2024-01-30' + interval '1-2' year to month, date '2024-01-30' + interval '90' minute from dual",
-       "15/02/2024 00:00:00|31/01/2024 12:00:00|29/01/2024 22:00:00|30/03/2025 00:00:00|30/01/2024 01:30:00"},
+       "date '2024-01-30' - interval '2' hour, date '2024-01-30' + interval '1-2' year to month, date '2024-01-30' + interval '90' minute, "
+       "date '2024-01-30' + interval '100' day(3) from dual",
+       "15/02/2024 00:00:00|31/01/2024 12:00:00|29/01/2024 22:00:00|30/03/2025 00:00:00|30/01/2024 01:30:00|09/05/2024 00:00:00"},
   };
   expectRows(cases, countOf(cases));
 
@@ -169,6 +171,7 @@ TEST_F(OracleFeaturesTest, DateFunctions) {
       {"select add_months(5, 1) from dual", "ORA-00932"},
       {"select interval '1' day from dual", "ORA-03001"},
       {"select date '2024-01-01' + interval '1:2' hour from dual", "ORA-01867"},
+      {"select date '2024-01-01' + interval '100' day from dual", "ORA-01873"},
   };
   expectErrors(failures, countOf(failures));
 }

@@ -1,0 +1,1 @@
+%with v as (select 1 x from dual union all select 2 from dual) select x, row_number() over (partition by x order by x desc nulls first), lag(x, 1, 0) over (order by x), sum(x) over (order by x rows between 1 preceding and current row) from v

@@ -1,0 +1,1 @@
+%select e.codigo_empresa, l.descricao from kalmo_fis.empresa e, kalmo_pcp.linha_producao l where l.codigo_empresa(+) = e.codigo_empresa and l.ativa(+) = :a

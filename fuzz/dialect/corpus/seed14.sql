@@ -1,0 +1,1 @@
+%select to_char(sysdate, 'fmDay DD Month YYYY', 'NLS_DATE_LANGUAGE = AMERICAN'), add_months(sysdate, 1) + interval '1' day, trunc(sysdate, 'IW'), round(sysdate, 'Q'), to_date(:d, 'DD-MON-RR HH:MI AM') from dual

@@ -1,0 +1,1 @@
+%select listagg(l.descricao, ', ') within group (order by l.descricao) from kalmo_pcp.linha_producao l where (l.codigo_empresa, l.ativa) in (select 1, 1 from dual) and l.id_linha_producao > any (:a, 2) and l.ativa <= all (select 1 from dual)

@@ -1,0 +1,1 @@
+%select max(count(*)) from kalmo_pcp.linha_producao l join kalmo_fis.empresa e using (codigo_empresa) group by codigo_empresa

@@ -1,0 +1,1 @@
+%select instr(q'[a'b]', 'b', -1, 1), trim(leading 'x' from :b), translate(initcap(:c), 'ab', 'c'), chr(65) || ascii('x'), extract(year from sysdate), months_between(sysdate, last_day(sysdate)), next_day(sysdate, 'SEG') from dual
