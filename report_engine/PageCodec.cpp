@@ -77,9 +77,21 @@ int Reader::count(int max) {
   return static_cast<int>(n);
 }
 
-static Micro micro(Reader& r) {
+int Reader::index(int size) {
+  std::uint64_t n = varint();
+  if (size <= 0 || n >= static_cast<std::uint64_t>(size)) damaged();
+  return static_cast<int>(n);
+}
+
+// Lengths and positions stay within half a kilometre either way, so that the
+// sums painters form from them (x + w, x + w - textWidth) cannot overflow.
+constexpr std::int64_t kMaxMicro = 1 << 29;
+// A side of a page: more than nothing, at most ten metres.
+constexpr std::int64_t kMaxPageSide = 10'000'000;
+
+static Micro micro(Reader& r, std::int64_t min = -kMaxMicro, std::int64_t max = kMaxMicro) {
   std::int64_t v = r.signedVarint();
-  if (v < INT32_MIN || v > INT32_MAX) damaged();
+  if (v < min || v > max) damaged();
   return static_cast<Micro>(v);
 }
 
@@ -147,8 +159,8 @@ Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)
   constexpr int kMax = 1 << 24;
   Reader r(data);
   Page page;
-  page.width = micro(r);
-  page.height = micro(r);
+  page.width = micro(r, 1, kMaxPageSide);
+  page.height = micro(r, 1, kMaxPageSide);
   page.pageNumber = r.count(kMax);
   page.section = r.count(kMax);
   int fonts = r.count(65535);
@@ -180,7 +192,7 @@ Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)
         std::uint8_t align = r.byte();
         if (align > static_cast<std::uint8_t>(Alignment::Center)) damaged();
         i.align = static_cast<Alignment>(align);
-        i.style = static_cast<std::uint16_t>(r.count(fonts - 1));
+        i.style = static_cast<std::uint16_t>(r.index(fonts));
         readBox(r, i);
         i.textWidth = micro(r);
         QString t = r.string();
@@ -202,7 +214,7 @@ Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)
         i.pen = r.u32();
         break;
       case ItemKind::Image:
-        i.style = static_cast<std::uint16_t>(r.count(images - 1));
+        i.style = static_cast<std::uint16_t>(r.index(images));
         readBox(r, i);
         break;
     }

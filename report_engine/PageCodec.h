@@ -30,6 +30,7 @@ class Reader {
   std::uint8_t byte();
   QString string();
   int count(int max);  // a varint no larger than max
+  int index(int size);  // a varint below size: an entry of a table that long
   bool atEnd() const { return pos_ >= data_.size(); }
   std::size_t position() const { return pos_; }
   std::size_t remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
