@@ -17,9 +17,7 @@ constexpr int kTagSize = 8;
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(const QString& path) : file_(path) {
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw platform::Error(QStringLiteral("Cannot write the file %1: %2").arg(path, file_.errorString()));
-  file_.write(kHead, kTagSize);
+  file_.write(std::string_view(kHead, kTagSize));
   offset_ = kTagSize;
 }
 
@@ -31,9 +29,8 @@ void ArchiveWriter::writeRecord(char type, const std::string& payload) {
   char head[5] = {type};
   auto n = static_cast<std::uint32_t>(payload.size());
   for (int i = 0; i < 4; ++i) head[1 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
-  if (file_.write(head, 5) != 5 ||
-      file_.write(payload.data(), static_cast<qint64>(payload.size())) != static_cast<qint64>(payload.size()))
-    throw platform::Error(QStringLiteral("Cannot write the file %1: %2").arg(file_.fileName(), file_.errorString()));
+  file_.write(std::string_view(head, 5));
+  file_.write(payload);
   offset_ += 5 + static_cast<std::int64_t>(payload.size());
 }
 
@@ -74,9 +71,9 @@ void ArchiveWriter::end() {
   char tail[16];
   for (int i = 0; i < 8; ++i) tail[i] = static_cast<char>((static_cast<std::uint64_t>(indexOffset) >> (8 * i)) & 0xFF);
   std::memcpy(tail + 8, kTail, kTagSize);
-  file_.write(tail, 16);
+  file_.write(std::string_view(tail, 16));
   offset_ += 16;
-  file_.close();
+  file_.commit();
 }
 
 ArchiveReader::ArchiveReader(const QString& path) : file_(path) {
@@ -138,6 +135,12 @@ Page ArchiveReader::page(int index) {
   if (index < 0 || index >= pageCount()) throw platform::Error(QStringLiteral("No page %1 in the archive").arg(index + 1));
   std::string raw = codec::decompress(readRecord(pages_[index], 'P'));
   return codec::decodePage(raw, [this](std::uint64_t key) { return image(key); });
+}
+
+void ArchiveReader::writePages(PageSink& sink, int from, int to) {
+  sink.begin(title_);
+  for (int i = std::max(from, 1) - 1; i < pageCount() && (to == 0 || i < to); ++i) sink.addPage(page(i));
+  sink.end();
 }
 
 }  // namespace report

@@ -7,6 +7,10 @@
 // the payload ('I' a picture: its key and PNG data, stored once; 'P' a
 // deflated page); an index record 'X' (title, page and picture offsets);
 // the 64-bit offset of the index and the tag "RPTEND01".
+//
+// The writer's file replaces its target only when end() completes it (see
+// platform::OutputFile): a run that fails or is abandoned leaves the previous
+// file as it was.
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/OutputFile.h"
 #include "report_engine/Deflater.h"
 #include "report_engine/PageSink.h"
 
@@ -34,7 +39,7 @@ class ArchiveWriter : public PageSink {
  private:
   void writeRecord(char type, const std::string& payload);
 
-  QFile file_;
+  platform::OutputFile file_;
   QString title_;
   std::int64_t offset_ = 0;
   std::vector<std::int64_t> pages_;
@@ -55,6 +60,9 @@ class ArchiveReader {
   int pageCount() const { return static_cast<int>(pages_.size()); }
   // Page `index` (from 0).
   Page page(int index);
+  // Pages `from` to `to` (from 1; `to` 0 = to the last) into a sink: begin
+  // with the title, the pages, end.
+  void writePages(PageSink& sink, int from = 1, int to = 0);
 
  private:
   std::string readRecord(std::int64_t offset, char type);

@@ -48,8 +48,6 @@ void appendTextString(std::string& out, const QString& text) {
 }
 
 PdfFile::PdfFile(const QString& path, int compressionLevel) : file_(path), deflater_(compressionLevel) {
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw platform::Error(QStringLiteral("Cannot write the file %1: %2").arg(path, file_.errorString()));
   buffer_.reserve(1 << 20);
   put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -69,8 +67,7 @@ void PdfFile::put(std::string_view data) {
 
 void PdfFile::flush() {
   if (buffer_.empty()) return;
-  if (file_.write(buffer_.data(), static_cast<qint64>(buffer_.size())) != static_cast<qint64>(buffer_.size()))
-    throw platform::Error(QStringLiteral("Cannot write the file %1: %2").arg(file_.fileName(), file_.errorString()));
+  file_.write(buffer_);
   buffer_.clear();
 }
 
@@ -127,7 +124,7 @@ void PdfFile::finish(int rootId, int infoId) {
   out += "\n%%EOF\n";
   put(out);
   flush();
-  file_.close();
+  file_.commit();
 }
 
 }  // namespace report::pdf

@@ -1,14 +1,15 @@
 #pragma once
 // The low level of the PDF writer: numbered objects written to a file as
 // they come, deflated streams, buffered output, and the cross-reference
-// table and trailer at the end.
-#include <QFile>
+// table and trailer at the end. The file replaces its target only when it is
+// finished (see platform::OutputFile).
 #include <QString>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/OutputFile.h"
 #include "report_engine/Deflater.h"
 
 namespace report::pdf {
@@ -31,17 +32,16 @@ class PdfFile {
   // A stream object; `dict` holds the dictionary's entries without << >>
   // and without /Length (and /Filter, which is added when compressing).
   void writeStream(int id, std::string_view dict, std::string_view data, bool compress = true);
-  // The cross-reference table and trailer; closes the file.
+  // The cross-reference table and trailer; completes the file.
   void finish(int rootId, int infoId);
 
   std::int64_t bytesWritten() const { return offset_; }
-  Deflater& deflater() { return deflater_; }
 
  private:
   void put(std::string_view data);
   void flush();
 
-  QFile file_;
+  platform::OutputFile file_;
   std::string buffer_;
   std::int64_t offset_ = 0;
   std::vector<std::int64_t> offsets_;  // by object number - 1; -1 until written

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,7 +14,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <optional>
 
 #include "platform/Errors.h"
 #include "platform/UiServices.h"
@@ -142,18 +140,13 @@ void PrintDialog::setChoice(const PrintChoice& c) {
 }
 
 namespace {
+// The writer replaces the file only when the run completes: a failed or
+// cancelled run leaves the previous file as it was.
 template <class Writer>
 void writeFile(const QString& fileName, const std::function<void(PageSink&, PageRange)>& produce, PageRange range) {
   if (fileName.isEmpty()) throw platform::Error(QStringLiteral("No file name given"));
-  std::optional<Writer> writer;
-  writer.emplace(fileName);
-  try {
-    produce(*writer, range);
-  } catch (...) {
-    writer.reset();
-    QFile::remove(fileName);
-    throw;
-  }
+  Writer writer(fileName);
+  produce(writer, range);
 }
 }  // namespace
 

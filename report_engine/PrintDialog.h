@@ -59,7 +59,8 @@ class PrintDialog : public QDialog {
 };
 
 // Prints pages as chosen: `produce` writes the pages of a range to a sink.
-// A file left incomplete by an error is removed.
+// A file is replaced only by a run that completes: after an error or a
+// cancel the previous file is as it was.
 void printChoice(const PrintChoice& choice, const std::function<void(PageSink&, PageRange)>& produce);
 
 }  // namespace report

@@ -1,9 +1,9 @@
 #include "report_engine/ViewerDocument.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/Errors.h"
+#include "platform/OutputFile.h"
 #include "platform/UiServices.h"
 #include "report_engine/PrintDialog.h"
 
@@ -45,15 +45,11 @@ bool ArchiveDocument::print() {
   PrintDialog dialog(settings);
   if (platform::ui().showModal(dialog) != QDialog::Accepted) return false;
   PrintChoice choice = dialog.choice();
-  // Writing over the archive being read would destroy it.
-  if (choice.destination != PrintDestination::Printer &&
-      QFileInfo(choice.fileName).absoluteFilePath() == QFileInfo(path_).absoluteFilePath())
+  // Writing over the archive being read would destroy it, under any of its
+  // names (links included).
+  if (choice.destination != PrintDestination::Printer && platform::sameFile(choice.fileName, path_))
     throw platform::Error(QStringLiteral("The archive cannot be printed onto itself"));
-  printChoice(choice, [this](PageSink& sink, PageRange range) {
-    sink.begin(reader_.title());
-    for (int i = range.from - 1; i < reader_.pageCount() && !range.pastEnd(i + 1); ++i) sink.addPage(reader_.page(i));
-    sink.end();
-  });
+  printChoice(choice, [this](PageSink& sink, PageRange range) { reader_.writePages(sink, range.from, range.to); });
   return true;
 }
 
