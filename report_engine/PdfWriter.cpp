@@ -289,7 +289,7 @@ void PdfWriter::writeOutline(int outlineId) {
   const int n = static_cast<int>(bookmarks_.size());
   std::vector<int> ids(n), parent(n, -1), first(n, -1), last(n, -1), prev(n, -1), next(n, -1), count(n, 0);
   for (int i = 0; i < n; ++i) ids[i] = file_->reserve();
-  int rootFirst = -1, rootLast = -1, rootCount = 0;
+  int rootFirst = -1, rootLast = -1;
   std::vector<int> stack;  // open entries by level
   for (int i = 0; i < n; ++i) {
     while (!stack.empty() && bookmarks_[stack.back()].level >= bookmarks_[i].level) stack.pop_back();
@@ -304,10 +304,14 @@ void PdfWriter::writeOutline(int outlineId) {
       firstChild = i;
     }
     lastChild = i;
-    for (int a = p; a >= 0; a = parent[a]) ++count[a];
-    ++rootCount;
     stack.push_back(i);
   }
+  // Every entry is open, so its count is all of its descendants. A parent
+  // comes before its children: adding each entry's total to its parent from
+  // the last entry back counts them all in one pass, however deep the nesting.
+  for (int i = n - 1; i >= 0; --i)
+    if (parent[i] >= 0) count[parent[i]] += 1 + count[i];
+  const int rootCount = n;
   auto ref = [&](std::string& s, const char* key, int index) {
     if (index < 0) return;
     s += key;
