@@ -50,9 +50,12 @@ void configure(Session& s) {
     InternalAccess internal(s);
     s.execInternal("PRAGMA case_sensitive_like = ON");
     s.execInternal("PRAGMA foreign_keys = OFF");
-    // Reads through a memory map and a larger page cache: the report joins
-    // a dozen tables by key for every weighing.
-    s.execInternal("PRAGMA mmap_size = 1073741824");
+    // No memory map: a file that another process cuts short under a running
+    // statement would end this process with SIGBUS at the first mapped page
+    // past the new end; read calls give SQLite an error to report instead.
+    // A larger page cache: the report joins a dozen tables by key for every
+    // weighing.
+    s.execInternal("PRAGMA mmap_size = 0");
     s.execInternal("PRAGMA cache_size = -32768");
   }
   registerSqlFunctions(s.db, &s.state);
