@@ -8,6 +8,7 @@
 
 #include "host/CommandLine.h"
 #include "host/Commands.h"
+#include "host/ConnectionValues.h"
 #include "host/ModuleLibrary.h"
 #include "host/ModuleSession.h"
 #include "platform/Errors.h"
@@ -69,7 +70,7 @@ int runExport(const QStringList& args) {
       } else if (a == "--server") {
         server = line.value();
       } else if (a == "--company") {
-        company = line.value();
+        company = companyOption(line.value());
       } else if (a == "--library") {
         library = line.value();
       } else if (a == "--linha") {

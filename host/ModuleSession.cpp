@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "host/ConnectionValues.h"
 #include "platform/UserSettings.h"
 
 namespace host {
@@ -10,12 +11,10 @@ void runModuleSession(const QString& library, const QString& server, const QStri
                       const std::function<void(ModuleLibrary&)>& work) {
   const QString user = platform::requireSetting(platform::kSettingUser);
   const QString password = platform::requireSetting(platform::kSettingPassword);
-  QString text = "SERVER NAME=" + server + "\r\nUSER NAME=" + user + "\r\nPASSWORD=" + password + "\r\n";
-  if (!company.isEmpty()) text += "DEFAULT COMPANY=" + company + "\r\n";
-  const QByteArray connectionText = text.toUtf8();
+  const QByteArray text = connectionText(server, user, password, company);
 
   ModuleLibrary module(library);
-  module.DBSyncXE(0, 0, connectionText.constData());
+  module.DBSyncXE(0, 0, text.constData());
   try {
     module.checkLastCall("DBSyncXE");
     work(module);

@@ -9,8 +9,8 @@
 #include "data_access/Query.h"
 #include "host/CommandLine.h"
 #include "host/Commands.h"
+#include "host/ConnectionValues.h"
 #include "platform/Errors.h"
-#include "platform/NumberFormat.h"
 #include "platform/UserSettings.h"
 #include "session/U_Global_Library.h"
 
@@ -111,9 +111,7 @@ int runSql(const QStringList& args) {
       } else if (a == "--server") {
         server = line.value();
       } else if (a == "--company") {
-        company = line.value();
-        if (!platform::parseFloat(company))
-          throw platform::Error(QStringLiteral("--company needs a number, not '%1'").arg(company));
+        company = companyOption(line.value());
       } else if (a == "-e") {
         statements << line.value();
         fromArgs = true;

@@ -1,0 +1,30 @@
+#include "host/ConnectionValues.h"
+
+#include "platform/Errors.h"
+#include "platform/NumberFormat.h"
+#include "platform/UserSettings.h"
+
+namespace host {
+
+QString companyOption(const QString& value) {
+  requireSingleLine(QStringLiteral("--company"), value);
+  if (!platform::parseFloat(value)) throw platform::Error(QStringLiteral("--company needs a number"));
+  return value;
+}
+
+void requireSingleLine(const QString& setting, const QString& value) {
+  if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+    throw platform::Error(QStringLiteral("%1 holds a line break, which the connection text cannot carry").arg(setting));
+}
+
+QByteArray connectionText(const QString& server, const QString& user, const QString& password,
+                          const QString& company) {
+  requireSingleLine(QStringLiteral("--server"), server);
+  requireSingleLine(QString::fromLatin1(platform::kSettingUser), user);
+  requireSingleLine(QString::fromLatin1(platform::kSettingPassword), password);
+  QString text = "SERVER NAME=" + server + "\r\nUSER NAME=" + user + "\r\nPASSWORD=" + password + "\r\n";
+  if (!company.isEmpty()) text += "DEFAULT COMPANY=" + companyOption(company) + "\r\n";
+  return text.toUtf8();
+}
+
+}  // namespace host
