@@ -44,7 +44,7 @@ void DestroiObjeto(T*& referencia) {
 
 __attribute__((constructor)) void CarregaModulo() {
   InicializaDeDadosParaJSON();  // the field map's unit initialisation
-  ExecutaPontoDeEntrada(IniciaBiblioteca);
+  ExecutaCarga(IniciaBiblioteca);
 }
 
 __attribute__((destructor)) void DescarregaModulo() {

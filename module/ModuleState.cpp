@@ -11,6 +11,20 @@ QString& ultimaFalhaRef() {
   static QString falha;
   return falha;
 }
+QString& falhaDeCargaRef() {
+  static QString falha;
+  return falha;
+}
+
+void Executa(const std::function<void()>& corpo) {
+  try {
+    corpo();
+  } catch (const std::exception& e) {
+    RegistraFalha(QString::fromUtf8(e.what()));
+  } catch (...) {
+    RegistraFalha(QStringLiteral("Unknown error"));
+  }
+}
 }  // namespace
 
 void RegistraFalha(const QString& mensagem) {
@@ -21,11 +35,15 @@ QString UltimaFalha() { return ultimaFalhaRef(); }
 
 void ExecutaPontoDeEntrada(const std::function<void()>& corpo) {
   ultimaFalhaRef().clear();
-  try {
-    corpo();
-  } catch (const std::exception& e) {
-    RegistraFalha(QString::fromUtf8(e.what()));
-  } catch (...) {
-    RegistraFalha(QStringLiteral("Unknown error"));
+  if (!falhaDeCargaRef().isEmpty()) {
+    RegistraFalha(QStringLiteral("The module could not be loaded: %1").arg(falhaDeCargaRef()));
+    return;
   }
+  Executa(corpo);
+}
+
+void ExecutaCarga(const std::function<void()>& carga) {
+  ultimaFalhaRef().clear();
+  Executa(carga);
+  falhaDeCargaRef() = ultimaFalhaRef();
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "platform/Errors.h"
+
 namespace platform {
 namespace {
 // QApplication keeps references to argc and argv for its whole life.
@@ -20,6 +22,11 @@ void chooseHeadlessPlatformWhenNoDisplay() {
 }  // namespace
 
 ModuleApplication::ModuleApplication() {
+  // A host whose application object has no GUI cannot show the module's
+  // windows, and Qt ends the process at the first widget made: refuse here.
+  if (QCoreApplication::instance() && !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    throw Error(QStringLiteral("The host's Qt application object has no widgets (it is not a QApplication): "
+                               "the module's windows cannot be made in this process"));
   if (QCoreApplication::instance() == nullptr) {
     chooseHeadlessPlatformWhenNoDisplay();
     ownQApp_ = std::make_unique<QApplication>(appArgc, appArgv);

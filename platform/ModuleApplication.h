@@ -1,9 +1,12 @@
 #pragma once
 // The module's application object. A host that is not a Qt program has no
 // QApplication; the module then creates its own (headless when no display is
-// reachable) and removes it again when the object goes. The object owns the
-// module's long-lived objects (its windows and the session module): whatever
-// is still adopted when it is destroyed is destroyed with it, newest first.
+// reachable) and removes it again when the object goes. A host whose Qt
+// application object is not a QApplication (a core or GUI application
+// without widgets) is refused with platform::Error: Qt would end the process
+// at the first window the module makes. The object owns the module's
+// long-lived objects (its windows and the session module): whatever is still
+// adopted when it is destroyed is destroyed with it, newest first.
 #include <QPointer>
 #include <QWidget>
 #include <memory>
