@@ -10,5 +10,6 @@ int runDemoDb(const QStringList& args);  // rastreio demo-db
 int runSql(const QStringList& args);     // rastreio sql
 int runOpen(const QStringList& args);    // rastreio open
 int runExport(const QStringList& args);  // rastreio export
+int runConvert(const QStringList& args);  // rastreio convert
 
 }  // namespace host

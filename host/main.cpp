@@ -20,6 +20,7 @@ const Command kCommands[] = {
     {"export", "run the report with given filters straight to a PDF or archive file", host::runExport},
     {"sql", "run statements on the suite's database in one module session", host::runSql},
     {"demo-db", "build the embedded demo database", host::runDemoDb},
+    {"convert", "write a report archive's pages to a PDF file", host::runConvert},
 };
 
 void printHelp() {
