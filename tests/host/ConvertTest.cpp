@@ -10,6 +10,7 @@
 
 #include "report_engine/Archive.h"
 #include "tests/report_engine/CraftedPage.h"
+#include "tests/support/PdfStructure.h"
 
 using namespace report;
 
@@ -53,7 +54,7 @@ TEST(Convert, WritesTheArchivesPagesToPdf) {
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(run("pdfinfo", {dir.filePath("r.pdf")}).contains(QRegularExpression(R"(Pages:\s+2\n)")));
   EXPECT_TRUE(run("pdftotext", {dir.filePath("r.pdf"), "-"}).contains("Açougue"));
-  EXPECT_TRUE(run("qpdf", {"--check", dir.filePath("r.pdf")}).contains("No syntax or stream encoding errors"));
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath("r.pdf")));
 }
 
 TEST(Convert, DamagedOrForeignFilesFailAndLeaveNothingAtOut) {

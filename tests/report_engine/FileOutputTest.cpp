@@ -13,6 +13,7 @@
 #include "report_engine/PrintDialog.h"
 #include "report_engine/ViewerDocument.h"
 #include "tests/report_engine/ReportFixture.h"
+#include "tests/support/PdfStructure.h"
 #include "tests/support/RecordingUi.h"
 
 using namespace report;
@@ -94,7 +95,7 @@ TEST(FileOutput, ACompletedRunReplacesTheFileKeepingItsPermissionsAndLinks) {
   writeBytes(kept, kPrevious);
   ::chmod(QFile::encodeName(kept).constData(), 0640);
   fx.report.printToPdf(kept);
-  EXPECT_TRUE(fileBytes(kept).startsWith("%PDF-"));
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(kept));
   EXPECT_EQ(modeOf(kept), 0640u);
 
   const QString fresh = dir.filePath("fresh.raf");

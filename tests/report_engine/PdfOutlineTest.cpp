@@ -9,6 +9,7 @@
 #include <map>
 
 #include "report_engine/PdfWriter.h"
+#include "tests/support/PdfStructure.h"
 
 using namespace report;
 
@@ -56,6 +57,7 @@ TEST(PdfOutline, EntriesNestByLevelAndCountAllTheirDescendants) {
     pdf.addPage(page);
     pdf.end();
   }
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(path));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   int rootCount = 0;
