@@ -17,6 +17,7 @@ struct FilterExpression::Node {
     Value literal;        // as written
     Value bound;          // converted to the compared field's type by bind()
     QString token;        // a number as written
+    enum Case { AsIs, Upper, Lower } caseFn = AsIs;  // UPPER(x), LOWER(x)
   };
   Kind kind = Compare;
   std::vector<int> children;
@@ -40,6 +41,7 @@ struct Token {
   Tok kind = Tok::End;
   QString text;
   int pos = 0;
+  bool bare = false;  // a name written without brackets or quotes
 };
 
 bool isNameStart(QChar c) { return c.isLetter() || c == '_'; }
@@ -62,6 +64,7 @@ class Lexer {
       t.text = s_.mid(i_, j - i_);
       i_ = j;
       t.kind = keyword(t.text);
+      t.bare = true;
       return t;
     }
     if (c == '[') {
@@ -285,6 +288,38 @@ class Parser {
   }
 
   Node::Operand parseOperand() {
+    // UPPER(x) and LOWER(x): the text of a field or a value in that case.
+    if (tok_.kind == Tok::Name && tok_.bare &&
+        (tok_.text.compare("UPPER", Qt::CaseInsensitive) == 0 || tok_.text.compare("LOWER", Qt::CaseInsensitive) == 0)) {
+      const Token name = tok_;
+      advance();
+      if (tok_.kind != Tok::LParen) return fieldOperand(name);
+      const int open = tok_.pos;
+      advance();
+      Node::Operand inner = parseOperand();
+      if (inner.caseFn != Node::Operand::AsIs) fail("UPPER and LOWER cannot be nested", name.pos);
+      if (tok_.kind != Tok::RParen) fail("missing ')' for the '(' at position " + QString::number(open + 1), tok_.pos);
+      advance();
+      inner.caseFn = name.text.compare("UPPER", Qt::CaseInsensitive) == 0 ? Node::Operand::Upper : Node::Operand::Lower;
+      if (!inner.isField && !inner.literal.isNull()) {
+        const QString text = inner.literal.toText();
+        inner.literal = Value(inner.caseFn == Node::Operand::Upper ? text.toUpper() : text.toLower());
+        inner.bound = inner.literal;
+        inner.token.clear();
+      }
+      return inner;
+    }
+    return plainOperand();
+  }
+
+  Node::Operand fieldOperand(const Token& name) {
+    Node::Operand operand;
+    operand.isField = true;
+    operand.name = name.text.trimmed();
+    return operand;
+  }
+
+  Node::Operand plainOperand() {
     Node::Operand operand;
     bool negative = false;
     if (tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
@@ -397,13 +432,24 @@ void FilterExpression::bind(const std::vector<FieldInfo>& fields) {
     node.a.bound = node.a.literal;
     node.b.bound = node.b.literal;
     if (node.kind != Node::Compare) continue;
-    if (node.a.isField && !node.b.isField) node.b.bound = literalFor(node.b, fields[node.a.field]);
-    if (node.b.isField && !node.a.isField) node.a.bound = literalFor(node.a, fields[node.b.field]);
+    // A field in UPPER or LOWER is a text.
+    auto typeOf = [&](const Node::Operand& f) {
+      FieldInfo info = fields[f.field];
+      if (f.caseFn != Node::Operand::AsIs) info.type = FieldType::String;
+      return info;
+    };
+    if (node.a.isField && !node.b.isField) node.b.bound = literalFor(node.b, typeOf(node.a));
+    if (node.b.isField && !node.a.isField) node.a.bound = literalFor(node.a, typeOf(node.b));
   }
 }
 
 bool FilterExpression::matches(const ValueOf& valueOf) const {
-  auto operandValue = [&](const Node::Operand& o) { return o.isField ? valueOf(o.field) : o.bound; };
+  auto operandValue = [&](const Node::Operand& o) {
+    if (!o.isField) return o.bound;
+    Value v = valueOf(o.field);
+    if (o.caseFn == Node::Operand::AsIs || v.isNull()) return v;
+    return Value(o.caseFn == Node::Operand::Upper ? v.toText().toUpper() : v.toText().toLower());
+  };
   // Recursion follows the nesting, which parse() bounds.
   std::function<Tri(int)> eval = [&](int index) -> Tri {
     const Node& node = nodes_[index];

@@ -3,13 +3,15 @@
 // fields of a row, in the forms that the search dialogs build:
 //
 //   CODIGO = 12            NOME LIKE '%AB%'       NOME <> 'it''s'
+//   UPPER(NOME) LIKE 'AB%'
 //   DATA >= '01/03/2024'   NOT (A = 1 OR B IS NULL)   [Nome com espaço] = 'x'
 //
 // Comparisons =, <>, !=, <, <=, >, >=; [NOT] LIKE with % (any run) and _ (one
 // character), case-sensitive, with an optional ESCAPE 'c' that makes the
 // character after c match itself; IS [NOT] NULL; AND, OR, NOT and parentheses.
 // Operands are field names (bare, [bracketed] or "double-quoted"; letter case
-// ignored), quoted texts with doubled quotes inside, numbers and NULL
+// ignored), quoted texts with doubled quotes inside, numbers and NULL, and
+// UPPER(x) or LOWER(x) of one of them (the text in that case)
 // ("F = NULL" reads as "F IS NULL"). A comparison with a null value is
 // neither true nor false, and a row passes only when the whole expression is
 // true. Texts compare case-sensitively, character by character.

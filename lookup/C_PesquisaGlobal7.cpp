@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QToolButton>
+#include "forms/SpeedButton.h"
+#include "forms/ToolBarStrip.h"
 #include "lookup/MenuKeys.h"
 #include <QRadioButton>
 #include <QShowEvent>
@@ -17,7 +19,7 @@ using namespace lookup;
 
 TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 
-TF_PesquisaGlobal7::TF_PesquisaGlobal7(data::Connection* connection, QWidget* AOwner) : SearchDialog(AOwner) {
+TF_PesquisaGlobal7::TF_PesquisaGlobal7(data::Connection* connection, QWidget* AOwner) : SearchDialog(AOwner, true) {
   setObjectName("F_PesquisaGlobal7");
   setWindowTitle("Pesquisa ");
   resize(506, 360);
@@ -39,10 +41,6 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(data::Connection* connection, QWidget* AO
   panel->setColumnStretch(2, 4);
 
   // The divider between Cancela and Localizar.
-  Panel_ToolBar->addDivider("ToolButton2");
-  auto* row = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(Panel_ToolBar->layout())->itemAt(0)->layout());
-  row->removeWidget(B_Localiza);
-  row->insertWidget(row->count() - 1, B_Localiza);
 
   query = new data::Query(connection, this);
   query->setObjectName("query");
@@ -75,7 +73,7 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(data::Connection* connection, QWidget* AO
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(Panel_ToolBar);
+  layout->addSpacing(forms::ToolBarStrip::kHeight);
   layout->addWidget(Panel1);
   layout->addWidget(DBGrid1, 1);
 }
@@ -127,6 +125,7 @@ void TF_PesquisaGlobal7::cdsMainAfterOpen(data::DataSet* DataSet) {
   for (int i = 0; i < DataSet->fieldCount(); ++i)
     DBGrid1->setColumnHidden(i, DataSet->field(i).fieldName().toUpper() == "ROWID");
   DBGrid1->keepCurrentVisible();
+  DBGrid1->fitColumnsToContents();
 }
 
 void TF_PesquisaGlobal7::B_LocalizaClick(QObject*) {

@@ -7,9 +7,11 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QToolButton>
+#include <QPainter>
 #include <QVBoxLayout>
 
+#include "forms/SpeedButton.h"
+#include "forms/ToolBarStrip.h"
 #include "platform/BusyCursor.h"
 #include "platform/Errors.h"
 #include "platform/UiServices.h"
@@ -23,13 +25,30 @@ namespace {
 
 const QColor kSelectedFill(10, 36, 106);
 
-QToolButton* selectionButton(QWidget* parent, const QString& name, const QString& hint, const QString& mark) {
-  auto* b = new QToolButton(parent);
+// The picture of a selection button: a check box ticked, empty, or half
+// ticked (inverting).
+QPixmap selectionGlyph(int kind) {
+  QPixmap glyph(16, 16);
+  glyph.fill(Qt::transparent);
+  QPainter p(&glyph);
+  p.setPen(QColor(64, 64, 64));
+  p.setBrush(Qt::white);
+  p.drawRect(2, 2, 11, 11);
+  p.setPen(QPen(QColor(0, 0, 128), 2));
+  if (kind == 0 || kind == 2) {
+    p.drawLine(4, 8, 7, 11);
+    p.drawLine(7, 11, 12, 4);
+  }
+  if (kind == 2) p.fillRect(8, 8, 5, 5, QColor(0, 0, 128));
+  return glyph;
+}
+
+forms::SpeedButton* selectionButton(QWidget* parent, const QString& name, const QString& hint, int kind) {
+  auto* b = new forms::SpeedButton(parent);
   b->setObjectName(name);
   b->setToolTip(hint);
-  b->setText(mark);
-  b->setAutoRaise(true);
-  b->setFocusPolicy(Qt::NoFocus);
+  b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  b->setGlyph(selectionGlyph(kind), 1);
   b->setFixedSize(28, 27);
   return b;
 }
@@ -37,15 +56,11 @@ QToolButton* selectionButton(QWidget* parent, const QString& name, const QString
 }  // namespace
 
 TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(data::Connection* connection, QWidget* AOwner)
-    : SearchDialog(AOwner) {
+    : SearchDialog(AOwner, true) {
   setObjectName("F_PesquisaGlobal7Report");
   setWindowTitle("Pesquisa ");
   resize(526, 380);
 
-  Panel_ToolBar->addDivider("ToolButton2");
-  auto* row = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(Panel_ToolBar->layout())->itemAt(0)->layout());
-  row->removeWidget(B_Localiza);
-  row->insertWidget(row->count() - 1, B_Localiza);
 
   // The search panel: the lists and the search box over the active/inactive
   // check boxes, the case options at the right.
@@ -98,9 +113,9 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(data::Connection* connection,
   pnlMultiplasSelecao = new QWidget(this);
   pnlMultiplasSelecao->setObjectName("pnlMultiplasSelecao");
   pnlMultiplasSelecao->setFixedHeight(25);
-  b_SelecionarTodos = selectionButton(pnlMultiplasSelecao, "b_SelecionarTodos", "Selecionar Todos", "☑");
-  b_DesmarcarTodos = selectionButton(pnlMultiplasSelecao, "b_DesmarcarTodos", "Desmarcar Todos", "☐");
-  b_InverterSelecao = selectionButton(pnlMultiplasSelecao, "b_InverterSelecao", "Inverter Seleção", "⇄");
+  b_SelecionarTodos = selectionButton(pnlMultiplasSelecao, "b_SelecionarTodos", "Selecionar Todos", 0);
+  b_DesmarcarTodos = selectionButton(pnlMultiplasSelecao, "b_DesmarcarTodos", "Desmarcar Todos", 1);
+  b_InverterSelecao = selectionButton(pnlMultiplasSelecao, "b_InverterSelecao", "Inverter Seleção", 2);
   auto* buttons = new QHBoxLayout(pnlMultiplasSelecao);
   buttons->setContentsMargins(2, 0, 2, 0);
   buttons->setSpacing(2);
@@ -108,9 +123,9 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(data::Connection* connection,
   buttons->addWidget(b_DesmarcarTodos);
   buttons->addWidget(b_InverterSelecao);
   buttons->addStretch(1);
-  connect(b_SelecionarTodos, &QToolButton::clicked, this, [this] { guarded([this] { b_SelecionarTodosClick(b_SelecionarTodos); }); });
-  connect(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { guarded([this] { b_DesmarcarTodosClick(b_DesmarcarTodos); }); });
-  connect(b_InverterSelecao, &QToolButton::clicked, this, [this] { guarded([this] { b_InverterSelecaoClick(b_InverterSelecao); }); });
+  b_SelecionarTodos->OnClick = [this](QObject* s) { b_SelecionarTodosClick(s); };
+  b_DesmarcarTodos->OnClick = [this](QObject* s) { b_DesmarcarTodosClick(s); };
+  b_InverterSelecao->OnClick = [this](QObject* s) { b_InverterSelecaoClick(s); };
 
   query = new data::Query(connection, this);
   query->setObjectName("query");
@@ -137,7 +152,7 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(data::Connection* connection,
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(Panel_ToolBar);
+  layout->addSpacing(forms::ToolBarStrip::kHeight);
   layout->addWidget(Panel1);
   layout->addWidget(cxGrid1, 1);
   layout->addWidget(pnlMultiplasSelecao);
@@ -175,6 +190,7 @@ void TF_PesquisaGlobal7Report::bindGridColumns() {
       DataSource1->setColumnCaption(f, QString());
   }
   cxGrid1->keepCurrentVisible();
+  if (cxGrid1->horizontalHeader()->sectionResizeMode(0) != QHeaderView::Stretch) cxGrid1->fitColumnsToContents();
 }
 
 int TF_PesquisaGlobal7Report::resultFieldPosition() const {
@@ -217,7 +233,8 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal7Report::Open() {
     }
     const int n = ComboBox1->count();
     for (int c = multi ? n : n + 1; c <= 9; ++c) columnShown_[c] = false;
-    cxGrid1->horizontalHeader()->setSectionResizeMode(n > 3 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+    // More than three columns: each as wide as its content; else they share the width.
+    cxGrid1->horizontalHeader()->setSectionResizeMode(n > 3 ? QHeaderView::Interactive : QHeaderView::Stretch);
     if (tickEntry >= 0) ComboBox1->removeItem(tickEntry);
     bindGridColumns();
     const int field = static_cast<int>(p.DefaultField.toInt()) - 1;

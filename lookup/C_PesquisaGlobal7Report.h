@@ -66,9 +66,9 @@ class TF_PesquisaGlobal7Report : public lookup::SearchDialog {
   QCheckBox* chkAtivos;
   QCheckBox* chkInativos;
   QWidget* pnlMultiplasSelecao;
-  QToolButton* b_SelecionarTodos;
-  QToolButton* b_DesmarcarTodos;
-  QToolButton* b_InverterSelecao;
+  forms::SpeedButton* b_SelecionarTodos;
+  forms::SpeedButton* b_DesmarcarTodos;
+  forms::SpeedButton* b_InverterSelecao;
   lookup::LookupGrid* cxGrid1;
   data::Query* query;
   data::Provider* dspMain;

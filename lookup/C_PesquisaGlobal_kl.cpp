@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/SpeedButton.h"
+#include "forms/ToolBarStrip.h"
 #include "lookup/MenuKeys.h"
 #include "platform/BusyCursor.h"
 #include "platform/UiServices.h"
@@ -102,6 +104,7 @@ TF_PesquisaGlobal_kl::TF_PesquisaGlobal_kl(QWidget* AOwner) : SearchDialog(AOwne
   connect(cxGrid1, &QAbstractItemView::doubleClicked, this, [this] { guarded([this] { B_OKClick(cxGrid1); }); });
   connect(cxGrid1Header, &SortHeader::sortingChanged, this,
           [this] { guarded([this] { cxGrid1DBTableView1DataControllerSortingChanged(cxGrid1Header); }); });
+  connect(cdsPesquisa, &data::DataSet::opened, this, [this] { fitColumns(); });
   connect(cxGrid1Header, &SortHeader::filterButtonClicked, this,
           [this](int column, const QPoint& at) { showColumnFilterMenu(column, at); });
   cxGrid1Footer = new QWidget(this);
@@ -112,7 +115,7 @@ TF_PesquisaGlobal_kl::TF_PesquisaGlobal_kl(QWidget* AOwner) : SearchDialog(AOwne
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(Panel_ToolBar);
+  layout->addSpacing(forms::ToolBarStrip::kHeight);
   layout->addWidget(Panel1);
   layout->addWidget(cxGrid1, 1);
   layout->addWidget(cxGrid1Footer);
@@ -208,7 +211,12 @@ void TF_PesquisaGlobal_kl::FormShow(QObject*) {
   dtsPesquisa->clearColumnCaptions();
   for (int i = 0; i < Campos.size(); ++i) dtsPesquisa->setColumnCaption(i, Campos[i]);
   for (int i = 0; i < dtsPesquisa->columnCount(); ++i) cxGrid1->setColumnHidden(i, false);
+  fitColumns();
 }
+
+// Room for the title, the texts (bold in the current row) and, in local
+// mode, the filter button.
+void TF_PesquisaGlobal_kl::fitColumns() { cxGrid1->fitColumnsToContents(pagedMode() ? 8 : 24); }
 
 void TF_PesquisaGlobal_kl::FormClose(QObject*) { Campos.clear(); }
 
@@ -221,9 +229,18 @@ QString TF_PesquisaGlobal_kl::localFilterText() const {
   if (position < 0 || position >= cdsPesquisa->fieldCount()) return QString();
   const data::Field& field = cdsPesquisa->field(position);
   const QString op = ComboBox2->currentText();
-  const bool number = field.dataType() == data::FieldType::Integer || field.dataType() == data::FieldType::Float;
-  if (number && isLikeOperator(op)) return filterFieldName(field.fieldName()) + " = " + filterNumber(value);
-  return filterFieldName(field.fieldName()) + " " + lookup::Predicado(op, value);
+  const QString name = filterFieldName(field.fieldName());
+  const data::FieldType type = field.dataType();
+  if ((type == data::FieldType::Integer || type == data::FieldType::Float) && isLikeOperator(op))
+    return name + " = " + filterNumber(value);
+  // A text field is compared in the case of the value, as the database
+  // search does, so that "Maiúsculas" finds "Desossa" by "DES".
+  const bool text = type == data::FieldType::String || type == data::FieldType::WideString ||
+                    type == data::FieldType::Memo;
+  QString expression = name;
+  if (text && caseOption() == CaseOption::Upper) expression = "Upper(" + name + ")";
+  if (text && caseOption() == CaseOption::Lower) expression = "Lower(" + name + ")";
+  return expression + " " + lookup::Predicado(op, value);
 }
 
 void TF_PesquisaGlobal_kl::B_LocalizaClick(QObject*) {

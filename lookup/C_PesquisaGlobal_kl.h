@@ -7,7 +7,9 @@
 //
 // Two modes, chosen by PacketRecord:
 //  - local (-1): every row is fetched once; the search sets the client data
-//    set's filter at each keystroke; the grid sorts (by several columns:
+//    set's filter at each keystroke (a text column in the case option's
+//    case, Upper(NAME) or Lower(NAME), as the database search compares it;
+//    a numeric column with a like-operator by equality); the grid sorts (by several columns:
 //    Shift+click adds one) and filters by column values (the filter button
 //    of a column header) in memory;
 //  - paged (any other value): rows come PacketRecord at a time, as the grid
@@ -92,6 +94,7 @@ class TF_PesquisaGlobal_kl : public lookup::SearchDialog {
  private:
   void ExtraiCampos(const QString& SQL);
   void showColumnFilterMenu(int column, const QPoint& globalPos);
+  void fitColumns();
 
   int packetRecord_ = -1;
 };

@@ -151,10 +151,13 @@ void SortHeader::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  // The title keeps clear of the filter button at the right.
+  const int room = filterButtons_ ? 15 : 0;
   painter->save();
-  QHeaderView::paintSection(painter, rect, logicalIndex);
+  QHeaderView::paintSection(painter, rect.adjusted(0, 0, -room, 0), logicalIndex);
   painter->restore();
   if (!filterButtons_) return;
+  painter->fillRect(QRect(rect.right() - room + 1, rect.top(), room, rect.height() - 1), palette().color(QPalette::Button));
   QRect button(rect.right() - 13, rect.top() + 2, 12, rect.height() - 4);
   const bool marked = filtered_.contains(logicalIndex);
   painter->save();
@@ -326,6 +329,14 @@ void LookupGrid::showModel(data::ClientDataSetModel& model, QAbstractProxyModel*
 }
 
 void LookupGrid::setCellLook(CellLookFn look) { setItemDelegate(new CellLookDelegate(std::move(look), this)); }
+
+void LookupGrid::fitColumnsToContents(int extra, int maxWidth) {
+  for (int c = 0; c < model()->columnCount(); ++c) {
+    if (isColumnHidden(c)) continue;
+    const int width = std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)) + extra;
+    setColumnWidth(c, std::min(width, maxWidth));
+  }
+}
 
 void LookupGrid::keepCurrentVisible() {
   const QModelIndex now = currentIndex();

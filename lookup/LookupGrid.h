@@ -155,6 +155,9 @@ class LookupGrid : public QTableView {
   data::ClientDataSetModel* dataModel() const { return model_; }
   // The data set row (0-based) shown at a view row.
   int sourceRow(int viewRow) const;
+  // Sizes each column to its title and the texts of the rows in view, plus
+  // `extra` pixels, at most `maxWidth`.
+  void fitColumnsToContents(int extra = 0, int maxWidth = 320);
   // Moves the current cell off a hidden column, to the first shown column of
   // the same row (after columns were hidden).
   void keepCurrentVisible();

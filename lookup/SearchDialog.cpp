@@ -1,87 +1,34 @@
 #include "lookup/SearchDialog.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QRadioButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
+#include "forms/SpeedButton.h"
+#include "forms/ToolBarStrip.h"
 #include "lookup/MenuKeys.h"
 #include "platform/UiServices.h"
 
 namespace lookup {
 
-namespace {
-QFont captionFont(const QWidget& w) {
-  QFont f = w.font();
-  f.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans", "Sans Serif"});
-  f.setPixelSize(11);
-  f.setBold(true);
-  return f;
-}
-}  // namespace
-
-ToolStrip::ToolStrip(QWidget* parent) : QWidget(parent) {
-  setObjectName("Panel_ToolBar");
-  setFixedHeight(kHeight);
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 5, 0, 0);  // the white top margin
-  column->setSpacing(0);
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(4, 2, 0, 2);  // a 4-pixel gap at the left end
-  row->setSpacing(0);
-  row->addStretch(1);
-  column->addLayout(row);
-  auto* bevel = new QFrame(this);
-  bevel->setObjectName("Bevel_Panel");
-  bevel->setFrameShape(QFrame::HLine);
-  bevel->setFrameShadow(QFrame::Sunken);
-  bevel->setFixedHeight(3);
-  column->addWidget(bevel);
-}
-
-QToolButton* ToolStrip::addButton(const QString& name, const QString& caption, const QString& hint) {
-  auto* row = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
-  auto* button = new QToolButton(this);
-  button->setObjectName(name);
-  button->setText(caption);
-  button->setToolTip(hint);
-  button->setFixedSize(70, 26);
-  button->setFocusPolicy(Qt::NoFocus);
-  button->setAutoRaise(true);
-  button->setFont(captionFont(*button));
-  QPalette p = button->palette();
-  p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-  button->setPalette(p);
-  row->insertWidget(row->count() - 1, button);
-  return button;
-}
-
-void ToolStrip::addDivider(const QString& name) {
-  auto* row = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
-  auto* line = new QFrame(this);
-  line->setObjectName(name);
-  line->setFrameShape(QFrame::VLine);
-  line->setFrameShadow(QFrame::Sunken);
-  line->setFixedSize(8, 26);
-  row->insertWidget(row->count() - 1, line);
-}
-
-SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent) {
-  Panel_ToolBar = new ToolStrip(this);
-  B_OK = Panel_ToolBar->addButton("B_OK", "&OK");
-  B_Cancela = Panel_ToolBar->addButton("B_Cancela", "&Cancela");
-  B_Localiza = Panel_ToolBar->addButton("B_Localiza", "&Localizar", "Localiza um registro");
+SearchDialog::SearchDialog(QWidget* parent, bool divider) : QDialog(parent) {
+  Panel_ToolBar = new forms::ToolBarStrip(this);
+  Panel_ToolBar->setObjectName("Panel_ToolBar");
+  forms::ToolBar& bar = *Panel_ToolBar->toolBar();
+  bar.addSeparator("Template_Separator1", 4, false);
+  B_OK = bar.addButton("B_OK", "&OK", QString());
+  B_Cancela = bar.addButton("B_Cancela", "&Cancela", QString());
+  if (divider) bar.addSeparator("ToolButton2", 8, true);
+  B_Localiza = bar.addButton("B_Localiza", "&Localizar", "Localiza um registro");
   B_Localiza->setEnabled(false);
-  connect(B_OK, &QToolButton::clicked, this, [this] { guarded([this] { B_OKClick(B_OK); }); });
-  connect(B_Cancela, &QToolButton::clicked, this, [this] { guarded([this] { B_CancelaClick(B_Cancela); }); });
-  connect(B_Localiza, &QToolButton::clicked, this, [this] { guarded([this] { B_LocalizaClick(B_Localiza); }); });
+  for (forms::SpeedButton* b : {B_OK, B_Cancela, B_Localiza}) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(160, 160, 160));
+    b->setPalette(p);
+  }
+  B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
+  B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
+  B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
 
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");

@@ -15,6 +15,8 @@
 #include <functional>
 
 #include "controls/EditControl.h"
+#include "forms/SpeedButton.h"
+#include "forms/ToolBarStrip.h"
 #include "lookup/SearchStatement.h"
 
 // The style of a search dialog's Open: pgWordSearch shows the search panel,
@@ -26,34 +28,24 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QRadioButton;
-class QToolButton;
 
 namespace lookup {
 
 class MenuKeys;
 
-// The white strip along the top of a dialog: a 5-pixel white margin, a row
-// of 70 x 26 buttons with navy bold captions, and a rule along the bottom.
-class ToolStrip : public QWidget {
-  Q_OBJECT
- public:
-  static constexpr int kHeight = 37;
-  explicit ToolStrip(QWidget* parent);
-  QToolButton* addButton(const QString& name, const QString& caption, const QString& hint = QString());
-  // A 1-pixel divider between buttons.
-  void addDivider(const QString& name);
-};
-
 class SearchDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit SearchDialog(QWidget* parent = nullptr);
+  // With `divider`, a divider stands between B_Cancela and B_Localiza. The
+  // strip places itself along the top; the dialog lays out the rest below
+  // it.
+  explicit SearchDialog(QWidget* parent = nullptr, bool divider = false);
   ~SearchDialog() override;
 
-  ToolStrip* Panel_ToolBar;
-  QToolButton* B_OK;
-  QToolButton* B_Cancela;
-  QToolButton* B_Localiza;
+  forms::ToolBarStrip* Panel_ToolBar;
+  forms::SpeedButton* B_OK;
+  forms::SpeedButton* B_Cancela;
+  forms::SpeedButton* B_Localiza;
   QWidget* Panel1;  // the search panel
   QComboBox* ComboBox1;
   QComboBox* ComboBox2;

@@ -65,6 +65,10 @@ TEST(FilterExpression, FormsTheDialogsBuild) {
       {"OBS LIKE '50%'", {2}},
       {"OBS LIKE '%0\\%%' ESCAPE '\\'", {2}},
       {"OBS LIKE '%\\_%' escape '\\'", {}},
+      {"Upper(NOME) LIKE 'ABACA%'", {0, 1}},
+      {"LOWER(NOME) = 'banana'", {2}},
+      {"Upper(NOME) = upper('abacaxi')", {1}},
+      {"Upper(OBS) IS NULL", {1}},
       {"OBS <> 'x'", {0, 2}},
       {"OBS IS NULL", {1}},
       {"OBS IS NOT NULL", {0, 2}},
@@ -132,6 +136,8 @@ TEST(FilterExpression, InvalidExpressionsRaiseClearErrors) {
       {"[NOME = 'x'", "missing ']'"},
       {"NOME ~ 'x'", "unexpected character '~'"},
       {"NOME LIKE 'x' ESCAPE 'ab'", "ESCAPE takes one character in quotes"},
+      {"Upper(NOME = 'x'", "missing ')'"},
+      {"Upper(Lower(NOME)) = 'x'", "cannot be nested"},
   };
   for (const auto& c : cases) {
     QString message = errorOf(c.filter);

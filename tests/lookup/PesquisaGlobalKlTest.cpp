@@ -82,15 +82,19 @@ TEST_F(PesquisaGlobalKl, LocalModeFiltersAtEachKeystroke) {
     EXPECT_EQ(d.cdsPesquisa->filter(), QString("DESCRICAO LIKE 'D%' "));
     typeText("esossa m");
     EXPECT_EQ(shownDescriptions(), QStringList{"Desossa março"});
-    // The case options change the value only: stored text is compared as it is.
+    // "Maiúsculas": the text column compared in upper case, as the database
+    // search does.
     d.RadioMaiuscula->setChecked(true);
     press(Qt::Key_Backspace);
-    EXPECT_EQ(d.cdsPesquisa->filter(), QString("DESCRICAO LIKE 'DESOSSA%' "));  // blanks trimmed
-    EXPECT_TRUE(shownDescriptions().isEmpty());
+    EXPECT_EQ(d.cdsPesquisa->filter(), QString("Upper(DESCRICAO) LIKE 'DESOSSA%' "));  // blanks trimmed
+    EXPECT_EQ(shownDescriptions(), (QStringList{"Desossa março", "Desossa extra"}));
+    d.RadioMinuscula->setChecked(true);
     d.selectOperator(3);  // "Contendo"
     d.Word_Search->selectAll();
-    typeText("ab");
-    EXPECT_EQ(d.cdsPesquisa->filter(), QString("DESCRICAO LIKE '%AB%' "));
+    typeText("AB");
+    EXPECT_EQ(d.cdsPesquisa->filter(), QString("Lower(DESCRICAO) LIKE '%ab%' "));
+    EXPECT_EQ(shownDescriptions(), (QStringList{"Tabela 123", "'; DROP TABLE kalmo_pcp.tabela_pcp; --"}));
+    d.RadioMaiuscula->setChecked(true);
     // A numeric column: like-operators become equality with the bare number.
     d.ComboBox1->setCurrentIndex(0);
     d.selectOperator(1);
