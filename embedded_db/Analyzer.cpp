@@ -527,8 +527,14 @@ class Analyzer {
             continue;
           }
           FromItem& f = **it;
-          f.join = JoinKind::Left;
-          for (ExprPtr& c : conditions[k]) f.on = f.on ? booleanNode(ExprKind::And, std::move(f.on), std::move(c)) : std::move(c);
+          if (placed.empty()) {
+            // Nothing to join to (a table marked against itself): plain
+            // conditions.
+            for (ExprPtr& c : conditions[k]) rest.push_back(std::move(c));
+          } else {
+            f.join = JoinKind::Left;
+            for (ExprPtr& c : conditions[k]) f.on = f.on ? booleanNode(ExprKind::And, std::move(f.on), std::move(c)) : std::move(c);
+          }
           done.insert(&f);
           placed.push_back(std::move(*it));
           it = waiting.erase(it);

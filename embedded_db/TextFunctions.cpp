@@ -59,6 +59,13 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 // Strips the characters of set from the left and/or the right of s.
 std::string_view trimmed(std::string_view s, std::string_view set, bool left, bool right) {
+  if (std::all_of(set.begin(), set.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    // An ASCII byte of UTF-8 is always a whole character.
+    size_t b = 0, e = s.size();
+    if (left) while (b < e && set.find(s[b]) != std::string_view::npos) ++b;
+    if (right) while (e > b && set.find(s[e - 1]) != std::string_view::npos) --e;
+    return s.substr(b, e - b);
+  }
   std::vector<size_t> cp = codePoints(s);
   size_t b = 0, e = cp.size();
   auto inSet = [&](size_t k) { return set.find(pointAt(s, cp, k)) != std::string_view::npos; };

@@ -241,6 +241,8 @@ TEST_F(OracleFeaturesTest, OldStyleOuterJoins) {
       {"select a.id from a, b where a.id = b.id(+) and b.id is null", "2"},
       // A chain: c joins to b, which joins to a; FROM order does not matter.
       {"select a.id, b.v, c.w from c, b, a where b.v = c.v(+) and a.id = b.id(+) order by 1, 2", "1|x|10\n2||\n3|y|\n3|z|30"},
+      // One table marked against itself: nothing to join to.
+      {"select b.v from b where b.id(+) = 3 order by 1", "y\nz"},
   };
   expectRows(cases, countOf(cases), kJoined);
 
