@@ -27,11 +27,12 @@ const QSet<QString>& reservedWords() {
 constexpr int kMaxDepth = 250;
 constexpr const char* kTooDeep = "ORA-01706: statement too deeply nested";
 
-// Lists the server bounds: items of an IN list, arguments of DECODE and the
-// like, columns of a select list.
+// The server's bounds on lists: the items of an IN list, the arguments of a
+// function, the columns of a select list, the parts of a CASE expression.
 constexpr size_t kMaxListItems = 1000;
 constexpr size_t kMaxArguments = 255;
 constexpr size_t kMaxColumns = 1000;
+constexpr size_t kMaxCaseArguments = 65535;
 
 // Clauses of the server that the embedded database does not carry: named in
 // an ORA-03001 error where they begin.
@@ -818,6 +819,7 @@ class Parser {
       e->args.push_back(parseExpr());
       expectWord("THEN");
       e->args.push_back(parseExpr());
+      if (e->args.size() > kMaxCaseArguments) fail("ORA-00939: too many arguments for function (CASE)");
     }
     if (acceptWord("ELSE")) {
       e->caseHasElse = true;

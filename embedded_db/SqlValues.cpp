@@ -38,9 +38,13 @@ void resultText(sqlite3_context* ctx, const std::string& s) {
   else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-void resultCheckedText(sqlite3_context* ctx, const std::string& s) {
-  if (s.size() > kMaxTextBytes) return resultError(ctx, kConcatTooLong);
-  resultText(ctx, s);
+void resultCappedText(sqlite3_context* ctx, std::string_view s) {
+  if (s.size() > kMaxTextBytes) {
+    size_t n = kMaxTextBytes;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    s = s.substr(0, n);
+  }
+  resultText(ctx, std::string(s));
 }
 
 void resultError(sqlite3_context* ctx, const char* message) { sqlite3_result_error(ctx, message, -1); }

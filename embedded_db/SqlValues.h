@@ -2,7 +2,9 @@
 // Reading arguments and setting results of the ora_ functions in the
 // server's terms: '' is null, numbers print as the server prints them, texts
 // read as numbers as TO_NUMBER reads them, dates are the storage text, and a
-// character value in SQL holds at most 4000 bytes.
+// character value in SQL holds at most 4000 bytes: the character functions
+// cut a longer result there without an error, a concatenation (|| CONCAT,
+// LISTAGG) fails with ORA-01489.
 #include <sqlite3.h>
 
 #include <string>
@@ -20,8 +22,8 @@ std::string_view textOf(sqlite3_value* v);
 std::string textValue(sqlite3_value* v);
 
 void resultText(sqlite3_context* ctx, const std::string& s);  // '' is null
-// A text result that fails with ORA-01489 beyond kMaxTextBytes.
-void resultCheckedText(sqlite3_context* ctx, const std::string& s);
+// A text result cut at kMaxTextBytes (on a character boundary).
+void resultCappedText(sqlite3_context* ctx, std::string_view s);
 void resultError(sqlite3_context* ctx, const char* message);
 // Sets a number result: whole values within range as integers.
 void resultNumber(sqlite3_context* ctx, double v);

@@ -19,15 +19,6 @@ std::string_view pointAt(std::string_view s, const std::vector<size_t>& cp, size
   return s.substr(cp[k], end - cp[k]);
 }
 
-// The longest prefix of s that holds at most kMaxTextBytes and ends on a
-// character boundary.
-std::string_view capped(std::string_view s) {
-  if (s.size() <= kMaxTextBytes) return s;
-  size_t n = kMaxTextBytes;
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return s.substr(0, n);
-}
-
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string s;
   for (int i = 0; i < argc; ++i) {
@@ -107,7 +98,7 @@ void changeCase(sqlite3_context* ctx, sqlite3_value* v, bool upper) {
   }
   QString q = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
   QByteArray r = (upper ? q.toUpper() : q.toLower()).toUtf8();
-  resultCheckedText(ctx, r.toStdString());
+  resultCappedText(ctx, r.toStdString());
 }
 
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) { changeCase(ctx, argv[0], true); }
@@ -126,7 +117,7 @@ void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** argv) {
     out += inWord ? c.toLower() : c.toUpper();
     inWord = c.isLetterOrNumber();
   }
-  resultCheckedText(ctx, out.toUtf8().toStdString());
+  resultCappedText(ctx, out.toUtf8().toStdString());
 }
 
 void fnLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -171,12 +162,10 @@ void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (from.empty()) return resultText(ctx, s);
   std::string out;
   size_t i = 0;
-  for (size_t at; (at = s.find(from, i)) != std::string::npos; i = at + from.size()) {
+  for (size_t at; (at = s.find(from, i)) != std::string::npos && out.size() <= kMaxTextBytes; i = at + from.size())
     out.append(s, i, at - i).append(to);
-    if (out.size() > kMaxTextBytes) return resultError(ctx, kConcatTooLong);
-  }
-  out.append(s, i, std::string::npos);
-  resultCheckedText(ctx, out);
+  if (out.size() <= kMaxTextBytes) out.append(s, i, std::string::npos);
+  resultCappedText(ctx, out);
 }
 
 // TRANSLATE(s, from, to): each character of from becomes the character at
@@ -186,14 +175,14 @@ void fnTranslate(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const std::string s = textValue(argv[0]), from = textValue(argv[1]), to = textValue(argv[2]);
   const std::vector<size_t> scp = codePoints(s), fcp = codePoints(from), tcp = codePoints(to);
   std::string out;
-  for (size_t k = 0; k < scp.size(); ++k) {
+  for (size_t k = 0; k < scp.size() && out.size() <= kMaxTextBytes; ++k) {
     const std::string_view c = pointAt(s, scp, k);
     size_t f = 0;
     while (f < fcp.size() && pointAt(from, fcp, f) != c) ++f;
     if (f == fcp.size()) out += c;
     else if (f < tcp.size()) out += pointAt(to, tcp, f);
   }
-  resultCheckedText(ctx, out);
+  resultCappedText(ctx, out);
 }
 
 // CHR(n): the character whose encoding in the database character set
@@ -223,25 +212,24 @@ void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, code);
 }
 
-// LPAD/RPAD(s, n [, fill]): s cut or padded to n characters. A character
-// value holds at most 4000 bytes, so n counts as at most that many
-// characters and the result is cut at that many bytes.
+// LPAD/RPAD(s, n [, fill]): s cut or padded to n characters, the result cut
+// at 4000 bytes like every character function's; only those bytes are built.
 void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  std::string s = textValue(argv[0]);
+  const std::string s = textValue(argv[0]);
   long long n;
   if (!wholeArg(ctx, argv[1], n)) return;
-  std::string fill = argc > 2 ? textValue(argv[2]) : std::string(" ");
+  const std::string fill = argc > 2 ? textValue(argv[2]) : std::string(" ");
   if (n < 1 || fill.empty()) return sqlite3_result_null(ctx);
-  n = std::min<long long>(n, kMaxTextBytes);
-  std::vector<size_t> cp = codePoints(s);
+  const std::vector<size_t> cp = codePoints(s);
   if (static_cast<long long>(cp.size()) >= n)
-    return resultText(ctx, std::string(capped(s.substr(0, static_cast<size_t>(n) < cp.size() ? cp[n] : s.size()))));
-  std::vector<size_t> fcp = codePoints(fill);
-  std::string padding;
-  for (long long k = 0, need = n - static_cast<long long>(cp.size()); k < need; ++k)
-    padding += pointAt(fill, fcp, static_cast<size_t>(k) % fcp.size());
-  resultText(ctx, std::string(capped(left ? padding + s : s + padding)));
+    return resultCappedText(ctx, std::string_view(s).substr(0, static_cast<size_t>(n) < cp.size() ? cp[n] : s.size()));
+  const std::vector<size_t> fcp = codePoints(fill);
+  std::string out = left ? std::string() : s;
+  for (long long k = 0, need = n - static_cast<long long>(cp.size()); k < need && out.size() <= kMaxTextBytes; ++k)
+    out += pointAt(fill, fcp, static_cast<size_t>(k) % fcp.size());
+  if (left && out.size() <= kMaxTextBytes) out += s;
+  resultCappedText(ctx, out);
 }
 
 void fnLPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }

@@ -44,6 +44,7 @@ TEST(OversizedStatementTest, LongAndDeepStatementsEndInAnOraError) {
       {"select 1 from dual where 1 in (" + chain("1", ",", 1001) + ")", "ORA-01795"},
       {"select decode(1" + QString(", 1").repeated(300) + ") from dual", "ORA-00939"},
       {"select " + chain("1", ",", 1001) + " from dual", "ORA-01792"},
+      {"select case" + QString(" when 1 = 2 then 1").repeated(40000) + " end from dual", "ORA-00939"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql.left(80).toStdString());
@@ -70,20 +71,24 @@ TEST(OversizedStatementTest, LongChainsWithinTheBoundRun) {
   }
 }
 
-// A character value holds at most 4000 bytes: padding stops there, as on the
-// server, and a concatenation beyond it fails with ORA-01489.
+// A character value holds at most 4000 bytes. The server cuts a longer
+// result of a character function there without an error, but refuses a
+// longer concatenation with ORA-01489.
 TEST(OversizedStatementTest, TextResultsStopAtTheCharacterLimit) {
   auto db = fixtureDatabase();
-  EXPECT_EQ(rows(*db, "select length(rpad('x', 1e8, 'y')), length(lpad('x', 1e9)), length(rpad('x', 1e30, 'ab')), "
-                      "length(lpad('x', 5000, 'yz')), length(lpad('x', -5)) from dual")
+  EXPECT_EQ(rows(*db, "select length(rpad('x', 1e8, 'y')), length(lpad('x', 1e9)), length(rpad('x', 1e30, 'ab')), length(lpad('x', -5)), "
+                      "substr(lpad('x', 5000, 'y'), -1), substr(lpad('x', 4000, 'y'), -1), length(lpad('x', 3000, 'é')) from dual")
                 .join('\n')
                 .toStdString(),
-            "4000|4000|4000|4000|");
+            "4000|4000|4000||y|x|2000");
+  EXPECT_EQ(rows(*db, "select length(replace(rpad('x', 4000, 'x'), 'x', 'xx')), length(translate(rpad('a', 4000, 'a'), 'a', 'é')), "
+                      "length(upper(rpad('ß', 4000, 'ß'))), length(rpad('x', 2000, 'y') || rpad('x', 2000, 'y')) from dual")
+                .join('\n')
+                .toStdString(),
+            "4000|2000|4000|4000");
   const char* const tooLong[] = {
       "select rpad('x', 3000, 'y') || rpad('x', 3000, 'y') from dual",
       "select concat(rpad('x', 4000), 'y') from dual",
-      "select replace(rpad('x', 4000, 'x'), 'x', 'xx') from dual",
-      "select translate(rpad('a', 4000, 'a'), 'a', 'é') from dual",
       "select listagg(rpad('x', 1000, 'x')) within group (order by 1) from "
       "(select 1 from dual union all select 2 from dual union all select 3 from dual union all select 4 from dual union all select 5 from dual)",
   };
@@ -91,7 +96,6 @@ TEST(OversizedStatementTest, TextResultsStopAtTheCharacterLimit) {
     SCOPED_TRACE(sql);
     EXPECT_TRUE(errorOf(*db, sql).startsWith("ORA-01489")) << errorOf(*db, sql).toStdString();
   }
-  EXPECT_EQ(rows(*db, "select length(rpad('x', 2000, 'y') || rpad('x', 2000, 'y')) from dual").join("").toStdString(), "4000");
 }
 
 }  // namespace
