@@ -109,7 +109,6 @@ int runExport(const QStringList& args) {
   try {
     const QByteArray file = out.toUtf8();
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
-      if (!module.RastreioExportaRelatorio) throw platform::Error(QStringLiteral("this module has no batch export"));
       const std::int32_t result = module.RastreioExportaRelatorio(*linha, ordem, orNull(inicial), orNull(final_),
                                                                   orNull(abate), orNull(caixa), file.constData(), format);
       if (result == 1) throw RefusedFilter(module.lastFailure());

@@ -30,8 +30,8 @@ ModuleLibrary::ModuleLibrary(const QString& path) {
     SetEmpresa = reinterpret_cast<SetEmpresaFn>(find("SetEmpresa", true));
     LibExit = reinterpret_cast<LibExitFn>(find("LibExit", true));
     RastreioUltimoErro = reinterpret_cast<LastErrorFn>(find("RastreioUltimoErro", true));
-    Ex_F_RRastreabilidadeDesossa = reinterpret_cast<ReportFn>(find("Ex_F_RRastreabilidadeDesossa", false));
-    RastreioExportaRelatorio = reinterpret_cast<ExportFn>(find("RastreioExportaRelatorio", false));
+    Ex_F_RRastreabilidadeDesossa = reinterpret_cast<ReportFn>(find("Ex_F_RRastreabilidadeDesossa", true));
+    RastreioExportaRelatorio = reinterpret_cast<ExportFn>(find("RastreioExportaRelatorio", true));
   } catch (...) {
     dlclose(handle_);
     throw;

@@ -26,9 +26,9 @@ class ModuleLibrary {
   DBSyncXEFn DBSyncXE = nullptr;
   SetEmpresaFn SetEmpresa = nullptr;
   LibExitFn LibExit = nullptr;
-  ReportFn Ex_F_RRastreabilidadeDesossa = nullptr;  // null when the build has no report window
+  ReportFn Ex_F_RRastreabilidadeDesossa = nullptr;
   LastErrorFn RastreioUltimoErro = nullptr;
-  ExportFn RastreioExportaRelatorio = nullptr;  // null when the build has no batch export
+  ExportFn RastreioExportaRelatorio = nullptr;
 
   // Throws platform::Error with the message of the latest call's failure.
   void checkLastCall(const char* call) const;

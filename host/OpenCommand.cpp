@@ -59,12 +59,8 @@ int runOpen(const QStringList& args) {
 
   try {
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
-      if (module.Ex_F_RRastreabilidadeDesossa) {
-        module.Ex_F_RRastreabilidadeDesossa(0, modeless ? 0 : 1);
-        module.checkLastCall("Ex_F_RRastreabilidadeDesossa");
-      } else {
-        std::printf("rastreio open: connected; this module has no report window yet\n");
-      }
+      module.Ex_F_RRastreabilidadeDesossa(0, modeless ? 0 : 1);
+      module.checkLastCall("Ex_F_RRastreabilidadeDesossa");
     });
     return 0;
   } catch (const std::exception& e) {

@@ -19,6 +19,10 @@ RASTREIO_EXPORT void DBSyncXE(std::int32_t reservado1, std::int32_t reservado2, 
 RASTREIO_EXPORT void SetEmpresa(double codigoEmpresa);
 // Releases the module; the host's last call before unloading it.
 RASTREIO_EXPORT void LibExit();
+// Opens the report window "Rastreabilidade Desossa": modal (any value but
+// 0) after checking the server's clock against the local one, or without
+// waiting. The first argument is ignored.
+RASTREIO_EXPORT void Ex_F_RRastreabilidadeDesossa(std::int32_t reservado, std::uint8_t modal);
 
 // 0 when the latest entry-point call succeeded. Otherwise the length in bytes
 // of its failure message (UTF-8), of which the first size - 1 bytes are copied

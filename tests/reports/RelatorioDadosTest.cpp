@@ -2,16 +2,13 @@
 // session connection (its map rules and session set-up), the queries, the
 // providers and the client data sets, with the parameters set by name as the
 // window sets them.
-#include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "data_access/Driver.h"
 #include "reports/U_RRastreabilidadeDesossaDados.h"
 #include "session/U_Global_Library.h"
-#include "tests/embedded_db/SuiteFixture.h"
-#include "tests/support/EnvironmentScope.h"
+#include "tests/reports/SessaoFixture.h"
 
 using platform::Value;
 
@@ -70,45 +67,15 @@ void define(data::Param& p, const Value& v) {
 
 class RelatorioDados : public ::testing::Test {
  protected:
-  RelatorioDados() : env_({{"RASTREIO_ROLE_PASSWORD", testing_edb::kRolePassword}}) {
-    const QString path = dir_.filePath("suite.db");
-    QFile::copy(fixtureFile(), path);
-    Global_Library = &library_;
-    data::ConnectionParams& p = library_.DBXConnection.params();
-    p.set("Database", path);
-    p.set("User_Name", testing_edb::kUser);
-    p.set("Password", testing_edb::kPassword);
-    p.set("DEFAULT COMPANY", "1");
-    library_.DBXConnection.open();
-    dados_ = std::make_unique<TDadosRRastreabilidadeDesossa>();
-  }
-  ~RelatorioDados() override {
-    dados_.reset();
-    Global_Library = nullptr;
+  RelatorioDados() : sessao_(linha3()), dados_(std::make_unique<TDadosRRastreabilidadeDesossa>()) {}
+
+  static QStringList linha3() {
+    QStringList extras;
+    for (const char* sql : kLinha3) extras << QString::fromUtf8(sql);
+    return extras;
   }
 
-  // The shared fixture with line 3 added, written once; each test works on
-  // its own copy.
-  static QString fixtureFile() {
-    static QTemporaryDir dir;
-    static QString path;
-    if (path.isEmpty()) {
-      const QString file = dir.filePath("fixture.db");
-      testing_edb::writeFixtureFile(file);
-      auto db = embedded::Database::open(file, testing_edb::kUser, testing_edb::kPassword);
-      db->execute(QString("SET ROLE KALMO_USER IDENTIFIED BY ") + testing_edb::kRolePassword);
-      for (const char* sql : kLinha3) db->execute(QString::fromUtf8(sql));
-      path = file;
-    }
-    return path;
-  }
-
-  void exec(const QString& sql) {
-    data::withTemporaryQuery(library_.DBXConnection, [&](data::Query& q) {
-      q.setSqlText(sql);
-      q.execSql();
-    });
-  }
+  void exec(const QString& sql) { sessao_.exec(sql); }
 
   // Sets the report's parameters by name and opens cds_Relatorio, as the
   // window's Visualiza does.
@@ -158,9 +125,7 @@ class RelatorioDados : public ::testing::Test {
     return out;
   }
 
-  testing_support::EnvironmentScope env_;
-  QTemporaryDir dir_;
-  TGlobal_Library library_;
+  reports_test::SessaoDeTeste sessao_;
   std::unique_ptr<TDadosRRastreabilidadeDesossa> dados_;
 };
 
@@ -269,7 +234,7 @@ TEST_F(RelatorioDados, LineListCurrentCompanyFirstWithoutForbiddenOrInactive) {
   data::ClientDataSet& cds = dados_->cds_Linha;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.empresa);
-    library_.SetEmpresa(c.empresa);
+    sessao_.library().SetEmpresa(c.empresa);
     cds.close();
     cds.open();
     QStringList rows;

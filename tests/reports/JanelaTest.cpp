@@ -1,0 +1,265 @@
+// The report window "Rastreabilidade Desossa" on the hand-made suite
+// database, driven with keys, focus moves and clicks: its opening state,
+// the order of its fields, the checks of Visualiza and Imprime with their
+// warnings, the preview and the print path.
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "forms/SpeedButton.h"
+#include "forms/U_Preview7.h"
+#include "lookup/C_PesquisaGlobal_kl.h"
+#include "report_engine/PageSink.h"
+#include "report_engine/PageViewer.h"
+#include "report_engine/PrintDialog.h"
+#include "reports/U_RRastreabilidadeDesossa.h"
+#include "tests/reports/SessaoFixture.h"
+#include "tests/support/RecordingUi.h"
+
+using platform::Value;
+
+namespace {
+
+// What one press of Visualiza or Imprime showed.
+struct Execucao {
+  bool preview = false;     // the preview window was shown
+  bool impressao = false;   // the print dialog was shown
+  int linhas = -1;          // rows loaded while it was shown
+  QStringList pagina1;      // texts of the report's first page
+};
+
+QString texto(const Value& v) { return v.isNull() ? QStringLiteral("null") : v.toText(); }
+
+class Janela : public ::testing::Test {
+ protected:
+  Janela() : janela(createForm<TF_RRastreabilidadeDesossa>()) { abre(); }
+  ~Janela() override { delete janela; }
+
+  void abre() {
+    janela->show();
+    QApplication::setActiveWindow(janela);
+    (void)QTest::qWaitForWindowActive(janela);
+  }
+
+  // Types into a field as the user does: focus, then keys.
+  void digita(QWidget* campo, const QString& texto) {
+    campo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(campo, texto);
+  }
+  void marca(QCheckBox* caixa) { QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2)); }
+
+  // Presses a tool bar button; the preview or the print dialog it shows is
+  // looked at and closed.
+  Execucao pressiona(forms::SpeedButton* botao) {
+    Execucao e;
+    ui.answerNextModal([&](QDialog& d) {
+      if (auto* preview = qobject_cast<TCF_Preview7*>(&d)) {
+        e.preview = CF_Preview7 == preview && preview->ppViewer1->report() == &janela->ppRelatorio;
+        e.linhas = janela->cds_Relatorio.recordCount();
+        report::PageCollector pages;
+        janela->ppRelatorio.generate(pages, {1, 1});
+        e.pagina1 = pages.pages.at(0).texts();
+      }
+      if (qobject_cast<report::PrintDialog*>(&d)) e.impressao = true;
+      return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ui.modalAnswers.clear();
+    return e;
+  }
+
+  // The report query's parameters as "name=value" ("null" for null).
+  QStringList parametros() {
+    QStringList out;
+    for (const char* n : {"linha_producao", "ordem_producao", "data_producao_inicial", "data_producao_final",
+                          "data_abate", "numero_caixa"})
+      out << QStringLiteral("%1=%2").arg(n, texto(janela->Q_Relatorio.paramByName(n).value()));
+    return out;
+  }
+
+  testing_support::RecordingUi ui;
+  reports_test::SessaoDeTeste sessao;
+  TF_RRastreabilidadeDesossa* janela;
+};
+
+}  // namespace
+
+TEST_F(Janela, OpensWithTheFirstLineChosenAndTheOptionalFiltersOffClearedAndDisabled) {
+  EXPECT_EQ(janela->windowTitle(), "Rastreabilidade Desossa");
+  // Company 1's lines first, by description.
+  EXPECT_EQ(janela->DBLookupComboBoxLinha->currentText(), "Linha B");
+  EXPECT_EQ(texto(janela->DBLookupComboBoxLinha->KeyValue()), "12");
+  EXPECT_EQ(janela->edtProducao->text(), "");
+  EXPECT_EQ(janela->Label9->text(), "<Todos>");
+  for (QCheckBox* c : {janela->ckDataProducao, janela->ckDataAbate, janela->ckNumeroCaixa})
+    EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+  for (controls::DateEdit* d : {janela->edtDataProdInicial, janela->edtDataProdFinal, janela->edtDataAbate}) {
+    EXPECT_FALSE(d->isEnabled()) << d->objectName().toStdString();
+    EXPECT_FALSE(d->date().has_value());
+  }
+  EXPECT_FALSE(janela->edtNumeroCaixa->isEnabled());
+  EXPECT_EQ(janela->edtNumeroCaixa->text(), "");
+  EXPECT_EQ(janela->edtNumeroCaixa->Value(), 0);
+
+  // Shown again, the window resets what the user left behind.
+  marca(janela->ckDataAbate);
+  digita(janela->edtDataAbate, "04032024");
+  janela->hide();
+  abre();
+  EXPECT_FALSE(janela->ckDataAbate->isChecked());
+  EXPECT_FALSE(janela->edtDataAbate->isEnabled());
+  EXPECT_FALSE(janela->edtDataAbate->date().has_value());
+}
+
+TEST_F(Janela, TabAndEnterWalkTheFieldsInTheirOrder) {
+  for (QCheckBox* c : {janela->ckDataProducao, janela->ckDataAbate, janela->ckNumeroCaixa}) marca(c);
+  const QStringList ordem = {"edtProducao",  "ckDataProducao", "edtDataProdInicial", "edtDataProdFinal",
+                             "ckDataAbate",  "edtDataAbate",   "ckNumeroCaixa",      "edtNumeroCaixa"};
+  for (Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+    SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+    janela->DBLookupComboBoxLinha->setFocus(Qt::TabFocusReason);
+    QStringList visitados;
+    for (int i = 0; i < ordem.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), tecla);
+      visitados << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visitados, ordem);
+  }
+}
+
+TEST_F(Janela, VisualizaWithDefaultsPreviewsTheChosenLineOverEveryOrderDateAndBox) {
+  janela->DBLookupComboBoxLinha->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(janela->DBLookupComboBoxLinha, Qt::Key_Down);  // the second line: "Linha Desossa A"
+  ASSERT_EQ(texto(janela->DBLookupComboBoxLinha->KeyValue()), "10");
+  const Execucao e = pressiona(janela->B_Visualiza);
+  EXPECT_TRUE(e.preview);
+  EXPECT_FALSE(e.impressao);
+  EXPECT_EQ(e.linhas, 5);  // the traced weighings of line 10
+  EXPECT_TRUE(e.pagina1.contains("10 - Linha Desossa A"));
+  EXPECT_TRUE(e.pagina1.contains("<Todas>"));
+  EXPECT_FALSE(e.pagina1.contains("Data de Produção:"));
+  EXPECT_EQ(parametros(), (QStringList{"linha_producao=10", "ordem_producao=0", "data_producao_inicial=null",
+                                       "data_producao_final=null", "data_abate=null", "numero_caixa=null"}));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(janela->cds_Relatorio.active());
+  EXPECT_EQ(CF_Preview7, nullptr);
+}
+
+TEST_F(Janela, RefusedFiltersWarnInOrderAndRunNothing) {
+  const struct {
+    const char* periodo[2];  // typed dates (nullptr: period unticked)
+    const char* abate;
+    const char* caixa;
+    const char* aviso;  // nullptr: the report runs
+  } casos[] = {
+      {{"", "05032024"}, nullptr, nullptr, "Por favor informe a Data Inicial de Produção corretamente!"},
+      {{"01032024", ""}, nullptr, "-1", "Por favor informe a Data Final de Produção corretamente!"},
+      {{"01032024", "0503"}, nullptr, nullptr, "Por favor informe a Data Final de Produção corretamente!"},
+      {{"05032024", "01032024"}, nullptr, nullptr, "Data Inicial de Produção maior que a Data Final!"},
+      {{"05032024", "05032024"}, "", nullptr, "Por favor informe a Data de Abate corretamente!"},
+      {{nullptr, nullptr}, "31022024", nullptr, "Por favor informe a Data de Abate corretamente!"},
+      {{nullptr, nullptr}, "04032024", "-7", "Por favor informe o Número da Caixa corretamente!"},
+      {{"05032024", "05032024"}, "04032024", "7001", nullptr},  // equal dates pass
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.aviso ? c.aviso : "accepted");
+    janela->hide();
+    abre();
+    ui.messages.clear();
+    if (c.periodo[0]) {
+      marca(janela->ckDataProducao);
+      digita(janela->edtDataProdInicial, c.periodo[0]);
+      digita(janela->edtDataProdFinal, c.periodo[1]);
+    }
+    if (c.abate) {
+      marca(janela->ckDataAbate);
+      digita(janela->edtDataAbate, c.abate);
+    }
+    if (c.caixa) {
+      marca(janela->ckNumeroCaixa);
+      digita(janela->edtNumeroCaixa, c.caixa);
+    }
+    const Execucao e = pressiona(janela->B_Visualiza);
+    if (c.aviso) {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Warning);
+      EXPECT_EQ(ui.messages[0].text, QString::fromUtf8(c.aviso));
+      EXPECT_FALSE(e.preview);
+      EXPECT_FALSE(janela->cds_Relatorio.active());
+    } else {
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_TRUE(e.preview);
+      EXPECT_EQ(parametros().mid(2), (QStringList{"data_producao_inicial=" + texto(platform::DateTime::fromDate(QDate(2024, 3, 5))),
+                                                  "data_producao_final=" + texto(platform::DateTime::fromDate(QDate(2024, 3, 5))),
+                                                  "data_abate=" + texto(platform::DateTime::fromDate(QDate(2024, 3, 4))),
+                                                  "numero_caixa=7001"}));
+    }
+  }
+}
+
+TEST_F(Janela, UntickingClearsItsEditsAndTickingGivesThemBackEmpty) {
+  marca(janela->ckDataProducao);
+  EXPECT_TRUE(janela->edtDataProdInicial->isEnabled());
+  digita(janela->edtDataProdInicial, "01032024");
+  digita(janela->edtDataProdFinal, "05032024");
+  marca(janela->ckNumeroCaixa);
+  digita(janela->edtNumeroCaixa, "12");
+  marca(janela->ckDataProducao);
+  marca(janela->ckNumeroCaixa);
+  EXPECT_FALSE(janela->edtDataProdInicial->isEnabled());
+  EXPECT_FALSE(janela->edtDataProdInicial->date().has_value());
+  EXPECT_FALSE(janela->edtDataProdFinal->date().has_value());
+  EXPECT_EQ(janela->edtNumeroCaixa->text(), "");
+  marca(janela->ckDataProducao);
+  EXPECT_TRUE(janela->edtDataProdFinal->isEnabled());
+  EXPECT_FALSE(janela->edtDataProdFinal->date().has_value());
+}
+
+TEST_F(Janela, BoxZeroAndAnEmptyOrderFieldFilterNothing) {
+  janela->DBLookupComboBoxLinha->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(janela->DBLookupComboBoxLinha, Qt::Key_Down);
+  // The order field left empty stays empty (neither the look-up nor the
+  // field's own exit handler runs) and reads as every order.
+  digita(janela->edtProducao, "100");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(janela->edtProducao, Qt::Key_Backspace);
+  marca(janela->ckNumeroCaixa);
+  digita(janela->edtNumeroCaixa, "0");
+  const Execucao e = pressiona(janela->B_Visualiza);
+  EXPECT_EQ(janela->edtProducao->text(), "");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(e.linhas, 5);
+  EXPECT_EQ(parametros().mid(0, 2), (QStringList{"linha_producao=10", "ordem_producao=0"}));
+  EXPECT_EQ(parametros().last(), "numero_caixa=0");
+  EXPECT_FALSE(e.pagina1.contains("Número da Caixa:"));
+}
+
+TEST_F(Janela, AnotherCompanysLineMakesTheLookupOfferThatCompanysOrders) {
+  janela->DBLookupComboBoxLinha->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(janela->DBLookupComboBoxLinha, Qt::Key_Down);
+  QTest::keyClick(janela->DBLookupComboBoxLinha, Qt::Key_Down);  // "Linha Dois", company 2
+  ASSERT_EQ(texto(janela->DBLookupComboBoxLinha->KeyValue()), "20");
+  QStringList oferecidas;
+  ui.answerNextModal([&](QDialog& d) {
+    auto& dialogo = static_cast<TF_PesquisaGlobal_kl&>(d);
+    data::ClientDataSet& cds = *dialogo.cdsPesquisa;
+    for (cds.first(); !cds.eof(); cds.next()) oferecidas << cds.field(0).asString() + "|" + cds.field(1).asString();
+    return int(QDialog::Rejected);
+  });
+  janela->edtProducao->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(janela->edtProducao, Qt::Key_F3);
+  std::sort(oferecidas.begin(), oferecidas.end());
+  EXPECT_EQ(oferecidas, (QStringList{"0|< Todas >", "200|Desossa dois"}));
+  EXPECT_EQ(texto(janela->b_OrdemProducao->QuorvineOptions().Params().at(0).value()), "2");
+}
+
+TEST_F(Janela, ImprimeNeverPreviewsAndVisualizaNeverPrints) {
+  const Execucao imprime = pressiona(janela->B_Imprime);
+  EXPECT_TRUE(imprime.impressao);
+  EXPECT_FALSE(imprime.preview);
+  EXPECT_EQ(janela->ppRelatorio.deviceType(), report::DeviceType::Printer);
+  const Execucao visualiza = pressiona(janela->B_Visualiza);
+  EXPECT_TRUE(visualiza.preview);
+  EXPECT_FALSE(visualiza.impressao);
+  EXPECT_EQ(janela->ppRelatorio.deviceType(), report::DeviceType::Screen);
+  EXPECT_EQ(ui.modalTitles.size(), 2u);
+}
