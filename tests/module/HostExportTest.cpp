@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/module/DemoDatabase.h"
 
@@ -124,4 +125,31 @@ TEST(HostExport, UsageErrors) {
     EXPECT_TRUE(r.err.contains(c.expected)) << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(HostExport, DatabaseFailureInTheMiddleLeavesTheExistingFileAsItWas) {
+  // The box query fails at the first group footer: the cold chambers' table
+  // is gone from a copy of the demo database.
+  QTemporaryDir dir;
+  const QString db = dir.filePath("broken.db");
+  ASSERT_TRUE(QFile::copy(demoDatabase(), db));
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &handle), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(handle, "DROP TABLE kalmo_mat__camara", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(handle);
+
+  const QString out = dir.filePath("report.pdf");
+  {
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the previous report");
+  }
+  QStringList args = exportArgs(out, {"--ordem", ordemDaLinha11()});
+  args[args.indexOf("--server") + 1] = db;
+  ProcessResult r = runRastreio(args);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("ORA-00942")) << r.err.toStdString();
+  EXPECT_TRUE(freeOfSecrets(r.out + r.err));
+  EXPECT_EQ(contentOf(out), "the previous report");
+  EXPECT_EQ(QDir(dir.path()).entryList({"report*"}, QDir::Files), QStringList{"report.pdf"});
 }
