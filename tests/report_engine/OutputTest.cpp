@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -21,20 +20,14 @@
 
 using namespace report;
 using rpt_test::ReportFixture;
+using rpt_test::runProgram;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString& path) { return run("pdftotext", {"-layout", path, "-"}); }
+QString pdfText(const QString& path) { return runProgram("pdftotext", {"-layout", path, "-"}); }
 
 int pdfPages(const QString& path) {
-  QRegularExpressionMatch m = QRegularExpression(R"(Pages:\s+(\d+))").match(run("pdfinfo", {path}));
+  QRegularExpressionMatch m = QRegularExpression(R"(Pages:\s+(\d+))").match(runProgram("pdfinfo", {path}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -103,7 +96,7 @@ TEST(PdfOutput, FontsAreEmbeddedUnicodeSubsetsAndTheLogoIsStoredOnce) {
   fx.report.printToPdf(path);
   EXPECT_TRUE(testing_support::pdfStructureIsSound(path));
   // name type encoding emb sub uni, one line per font after the heading.
-  QStringList fonts = run("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+  QStringList fonts = runProgram("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
   ASSERT_EQ(fonts.size(), 2) << qPrintable(fonts.join('\n'));  // regular and bold
   for (const QString& line : fonts) {
     EXPECT_TRUE(line.contains(QRegularExpression(R"(^[A-Z]{6}\+LiberationSans)"))) << qPrintable(line);

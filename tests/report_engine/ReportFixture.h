@@ -4,7 +4,9 @@
 // lines and a page footer with the page number. Bands are 10 mm high (the
 // section's detail 5 mm) on a landscape A4 page with 10 mm margins, so a
 // fresh page body holds 16 bands (200 - 20 - 10 = 160 mm, from 30 mm).
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -97,6 +99,14 @@ struct ReportFixture {
     return pages.pages;
   }
 };
+
+// The standard output of a program (pdftotext, pdffonts, ...).
+inline QString runProgram(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // Texts of a page in drawing order.
 inline QStringList texts(const report::Page& page) { return page.texts(); }

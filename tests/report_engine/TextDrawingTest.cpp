@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -23,15 +23,9 @@
 using namespace report;
 using rpt_test::findText;
 using rpt_test::ReportFixture;
+using rpt_test::runProgram;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // ✓ is not in Liberation Sans (the "Arial" of the layout) but is in DejaVu
 // Sans.
@@ -78,45 +72,60 @@ int strayInk(const QImage& a, const QImage& b, const QRect& box, int* total) {
 
 }  // namespace
 
-// Both images at 144 DPI, two pixels a point. Two rasterisers shade the
+// Every image at 144 DPI, two pixels a point. Two rasterisers shade the
 // edges of a glyph differently, so a pixel's ink is accepted when the other
 // image has ink within one pixel (half a point); a glyph of another face,
 // a box for a blank, or a text moved by more than that leaves stray ink.
-TEST(TextDrawing, PainterPlacesTheSameGlyphsWhereThePdfDoes) {
+// The printer's page is Qt's own PDF of the printer path, rasterised too.
+TEST(TextDrawing, ScreenAndPrinterPlaceTheSameGlyphsWhereThePdfDoes) {
   QTemporaryDir dir;
   MixedTexts fx;
   const Page page = fx.run().at(0);
+  auto rasterise = [&](const QString& pdf) {
+    EXPECT_TRUE(testing_support::pdfStructureIsSound(pdf));
+    runProgram("pdftoppm", {"-r", "144", "-gray", "-png", "-singlefile", pdf, pdf});
+    return grayPage(QImage(pdf + ".png"));
+  };
   fx.report.printToPdf(dir.filePath("p.pdf"), {1, 1});
-  EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath("p.pdf")));
-  run("pdftoppm", {"-r", "144", "-gray", "-png", "-singlefile", dir.filePath("p.pdf"), dir.filePath("p")});
-  const QImage pdf = grayPage(QImage(dir.filePath("p.png")));
+  const QImage pdf = rasterise(dir.filePath("p.pdf"));
   ASSERT_FALSE(pdf.isNull());
 
   const double scale = 144 / 25400.0;
-  QImage painted(pdf.size(), QImage::Format_RGB32);
-  painted.fill(Qt::white);
+  QImage screen(pdf.size(), QImage::Format_RGB32);
+  screen.fill(Qt::white);
   FontSet fonts;
   PagePainter painter(fonts);
   {
-    QPainter p(&painted);
+    QPainter p(&screen);
     painter.paint(p, page, QPointF(0, 0), scale);
   }
-  painted = grayPage(painted);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printer.pdf"));
+  fx.report.printToPrinter(printer, {1, 1});
+  const std::pair<const char*, QImage> drawn[] = {{"screen", grayPage(screen)},
+                                                  {"printer", rasterise(dir.filePath("printer.pdf"))}};
 
-  int items = 0;
-  for (const Item& item : page.items) {
-    if (item.kind != ItemKind::Text) continue;
-    ++items;
-    SCOPED_TRACE(page.textOf(item).toString().toStdString());
-    QRect box = QRectF(item.x * scale, item.y * scale, item.w * scale, item.h * scale).toAlignedRect().adjusted(-3, -3, 3, 3);
-    int paintedInk = 0, pdfInk = 0;
-    const int strayPainted = strayInk(painted, pdf, box, &paintedInk);
-    const int strayPdf = strayInk(pdf, painted, box, &pdfInk);
-    EXPECT_GT(pdfInk, 0);
-    EXPECT_LE(strayPainted, paintedInk / 50);
-    EXPECT_LE(strayPdf, pdfInk / 50);
+  for (const auto& [device, image] : drawn) {
+    // The printer's paper may round the page to a whole point.
+    ASSERT_NEAR(image.width(), pdf.width(), 1) << device;
+    ASSERT_NEAR(image.height(), pdf.height(), 1) << device;
+    int items = 0;
+    for (const Item& item : page.items) {
+      if (item.kind != ItemKind::Text) continue;
+      ++items;
+      SCOPED_TRACE(device + (": " + page.textOf(item).toString().toStdString()));
+      QRect box =
+          QRectF(item.x * scale, item.y * scale, item.w * scale, item.h * scale).toAlignedRect().adjusted(-3, -3, 3, 3);
+      int drawnInk = 0, pdfInk = 0;
+      const int strayDrawn = strayInk(image, pdf, box, &drawnInk);
+      const int strayPdf = strayInk(pdf, image, box, &pdfInk);
+      EXPECT_GT(pdfInk, 0);
+      EXPECT_LE(strayDrawn, drawnInk / 50);
+      EXPECT_LE(strayPdf, pdfInk / 50);
+    }
+    EXPECT_GE(items, 7);
   }
-  EXPECT_GE(items, 7);
 }
 
 TEST(TextDrawing, CharactersTheFontLacksComeFromDejaVuSansInLayoutPdfAndArchive) {
@@ -163,10 +172,10 @@ TEST(TextDrawing, CharactersTheFontLacksComeFromDejaVuSansInLayoutPdfAndArchive)
   for (const char* file : {"r.pdf", "again.pdf"}) {
     SCOPED_TRACE(file);
     EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath(file)));
-    const QString fontList = run("pdffonts", {dir.filePath(file)});
+    const QString fontList = runProgram("pdffonts", {dir.filePath(file)});
     EXPECT_TRUE(fontList.contains(QRegularExpression(R"([A-Z]{6}\+DejaVuSans\s+CID TrueType)"))) << qPrintable(fontList);
     EXPECT_TRUE(fontList.contains(QRegularExpression(R"([A-Z]{6}\+LiberationSans\s)")));
-    const QString text = run("pdftotext", {"-layout", dir.filePath(file), "-"});
+    const QString text = runProgram("pdftotext", {"-layout", dir.filePath(file), "-"});
     EXPECT_TRUE(text.contains(kCheck)) << qPrintable(text);
   }
 }
@@ -195,7 +204,7 @@ TEST(TextDrawing, ControlCharactersPrintAsBlanks) {
     EXPECT_EQ(runs[0].glyphIndexes().at(1), space);
   }
   // Read back from the PDF as blanks: every line is "A B".
-  const QString text = run("pdftotext", {"-raw", dir.filePath("c.pdf"), "-"});
+  const QString text = runProgram("pdftotext", {"-raw", dir.filePath("c.pdf"), "-"});
   EXPECT_EQ(text.count(QRegularExpression(R"(\bA B\b)")), static_cast<int>(std::size(controls)) + 1) << qPrintable(text);
 }
 
