@@ -135,12 +135,12 @@ FontFace::Glyph FontFace::lookUp(char32_t cp) const {
       // in one unit along a text.
       double advance = static_cast<double>(fallback_->glyphAdvance(id)) * upem_ / fallback_->unitsPerEm();
       g.id = id;
-      g.advance = static_cast<std::uint16_t>(std::clamp(std::lround(advance), 0L, 0xFFFFL));
+      g.advance = static_cast<std::uint16_t>(std::clamp(std::lround(advance), 0L, 0x7FFFL));
       g.fallback = true;
       return g;
     }
   }
-  g.advance = glyphAdvance(g.id);
+  g.advance = std::min<std::uint16_t>(glyphAdvance(g.id), 0x7FFF);
   return g;
 }
 
@@ -149,15 +149,12 @@ std::uint16_t FontFace::glyphAdvance(std::uint16_t glyphId) const {
   return static_cast<std::uint16_t>(adv < 0 ? 0 : adv > 0xFFFF ? 0xFFFF : adv);
 }
 
-FontFace::Glyph FontFace::glyph(char32_t cp) const {
+FontFace::Glyph FontFace::glyphSlow(char32_t cp) const {
   if (cp < 0x10000) {
-    if (bmp_.empty()) bmp_.assign(0x10000, Slot{0, 0, false, false});
-    Slot& slot = bmp_[cp];
-    if (!slot.known) {
-      Glyph g = lookUp(cp);
-      slot = Slot{g.id, g.advance, true, g.fallback};
-    }
-    return Glyph{slot.id, slot.advance, slot.fallback};
+    if (bmp_.empty()) bmp_.assign(0x10000, kUnknown);
+    Glyph g = lookUp(cp);
+    bmp_[cp] = pack(g);
+    return g;
   }
   auto it = astral_.find(cp);
   if (it == astral_.end()) it = astral_.emplace(cp, lookUp(cp)).first;

@@ -27,7 +27,7 @@ class FontFace {
  public:
   struct Glyph {
     std::uint16_t id = 0;       // 0 = the missing-glyph box
-    std::uint16_t advance = 0;  // font units of this face
+    std::uint16_t advance = 0;  // font units of this face, below 32768
     bool fallback = false;      // id is a glyph of the fallback face
   };
 
@@ -65,7 +65,13 @@ class FontFace {
   void setFallback(std::function<const FontFace*()> resolve);
 
   // How a code point is drawn.
-  Glyph glyph(char32_t codePoint) const;
+  Glyph glyph(char32_t codePoint) const {
+    if (codePoint < 0x10000 && !bmp_.empty()) {
+      const std::uint32_t slot = bmp_[codePoint];
+      if (slot != kUnknown) return unpack(slot);
+    }
+    return glyphSlow(codePoint);
+  }
   // The glyph of the file itself, without fallback or control blanks.
   std::uint16_t ownGlyph(char32_t codePoint) const;
   std::uint16_t glyphAdvance(std::uint16_t glyphId) const;
@@ -73,14 +79,21 @@ class FontFace {
   std::int64_t advanceSum(QStringView text) const;
   // The fallback face, once a glyph was taken from it.
   const FontFace* fallbackFace() const { return fallback_; }
-  // Calls f(run, fallback, advanceBefore) for each stretch of a text drawn
-  // from one face (this one, or the fallback when `fallback`);
-  // `advanceBefore` is the advance of the text before it, in font units.
-  template <class F>
-  void forEachRun(QStringView text, F&& f) const;
 
  private:
   Glyph lookUp(char32_t codePoint) const;
+  Glyph glyphSlow(char32_t codePoint) const;
+
+  // A looked-up BMP code point: glyph id << 16 | fallback << 15 | advance
+  // (advances stay below 32768 font units); no glyph has the id 0xFFFF.
+  static constexpr std::uint32_t kUnknown = ~0u;
+  static std::uint32_t pack(const Glyph& g) {
+    return static_cast<std::uint32_t>(g.id) << 16 | (g.fallback ? 0x8000u : 0u) | (g.advance & 0x7FFFu);
+  }
+  static Glyph unpack(std::uint32_t slot) {
+    return Glyph{static_cast<std::uint16_t>(slot >> 16), static_cast<std::uint16_t>(slot & 0x7FFF),
+                 (slot & 0x8000) != 0};
+  }
 
   QString path_;
   int index_ = 0;
@@ -102,14 +115,8 @@ class FontFace {
   std::function<const FontFace*()> resolveFallback_;
   mutable const FontFace* fallback_ = nullptr;
   mutable bool fallbackResolved_ = false;
-  // Per BMP code point; `known` false until looked up.
-  struct Slot {
-    std::uint16_t id;
-    std::uint16_t advance;
-    bool known;
-    bool fallback;
-  };
-  mutable std::vector<Slot> bmp_;
+  // Per BMP code point, kUnknown until looked up.
+  mutable std::vector<std::uint32_t> bmp_;
   mutable std::unordered_map<char32_t, Glyph> astral_;
 };
 
@@ -134,25 +141,6 @@ inline void forEachCodePoint(QStringView text, F&& f) {
     }
     f(c);
   }
-}
-
-template <class F>
-void FontFace::forEachRun(QStringView text, F&& f) const {
-  qsizetype start = 0, pos = 0;
-  std::int64_t before = 0, advance = 0;
-  bool fallback = false;
-  forEachCodePoint(text, [&](char32_t c) {
-    Glyph g = glyph(c);
-    if (g.fallback != fallback && pos > start) {
-      f(text.mid(start, pos - start), fallback, before);
-      start = pos;
-      before = advance;
-    }
-    fallback = g.fallback;
-    advance += g.advance;
-    pos += c >= 0x10000 ? 2 : 1;
-  });
-  if (pos > start) f(text.mid(start, pos - start), fallback, before);
 }
 
 }  // namespace report

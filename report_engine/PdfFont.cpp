@@ -35,28 +35,6 @@ int thousandths(int fontUnits, int upem) { return static_cast<int>(std::lround(f
 PdfFont::PdfFont(const FontFace& face, int objectId, int number)
     : face_(face), objectId_(objectId), name_("F" + std::to_string(number)), used_(65536, 0), unicode_(65536, 0) {}
 
-void PdfFont::appendText(std::string& out, QStringView text) {
-  out.push_back('(');
-  forEachCodePoint(text, [&](char32_t c) {
-    std::uint16_t gid = face_.glyph(c).id;
-    if (!used_[gid]) {
-      used_[gid] = 1;
-      unicode_[gid] = isControlCharacter(c) ? U' ' : c;
-    }
-    for (char b : {static_cast<char>(gid >> 8), static_cast<char>(gid & 0xFF)}) {
-      if (b == '(' || b == ')' || b == '\\') {
-        out.push_back('\\');
-        out.push_back(b);
-      } else if (b == '\r') {
-        out += "\\r";
-      } else {
-        out.push_back(b);
-      }
-    }
-  });
-  out.push_back(')');
-}
-
 void PdfFont::write(PdfFile& file) {
   const int upem = face_.unitsPerEm();
   std::vector<std::uint16_t> glyphs;

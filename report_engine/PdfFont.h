@@ -23,9 +23,25 @@ class PdfFont {
   const std::string& resourceName() const { return name_; }
   const FontFace& face() const { return face_; }
 
-  // Appends the text as a literal string of glyph ids, with its delimiters;
-  // the text holds no code point that the face draws from its fallback.
-  void appendText(std::string& out, QStringView text);
+  // Appends a glyph of the face (two bytes of a literal string) drawn for
+  // the code point, recording both.
+  void appendGlyph(std::string& out, std::uint16_t glyph, char32_t codePoint) {
+    if (!used_[glyph]) {
+      used_[glyph] = 1;
+      unicode_[glyph] = isControlCharacter(codePoint) ? U' ' : codePoint;
+    }
+    for (char b : {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)}) {
+      if (b == '(' || b == ')' || b == '\\') {
+        out.push_back('\\');
+        out.push_back(b);
+      } else if (b == '\r') {
+        out.push_back('\\');
+        out.push_back('r');
+      } else {
+        out.push_back(b);
+      }
+    }
+  }
   // Writes the font's objects (the subset font file among them).
   void write(PdfFile& file);
 

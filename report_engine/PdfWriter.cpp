@@ -145,31 +145,40 @@ void PdfWriter::addPage(const Page& page) {
           state.lineX = state.lineY = 0;
         }
         state.setFill(out, fontSpec.color);
-        // Characters the font lacks are drawn from its fallback face, each
-        // stretch where the layout put it.
-        face.forEachRun(page.textOf(item), [&](QStringView run, bool fallback, std::int64_t before) {
-          pdf::PdfFont& font = fallback ? fontFor(*face.fallbackFace()) : primary;
-          if (state.font != &font || state.size != fontSpec.sizePt) {
-            state.font = &font;
-            state.size = fontSpec.sizePt;
-            out.push_back('/');
-            out += font.resourceName();
-            out.push_back(' ');
-            appendNumber(out, fontSpec.sizePt);
-            out += " Tf\n";
+        // Glyph by glyph; characters the font lacks are drawn from its
+        // fallback face, each stretch a string of its own where the layout
+        // put it.
+        pdf::PdfFont* current = nullptr;
+        std::int64_t advance = 0;
+        forEachCodePoint(page.textOf(item), [&](char32_t c) {
+          const FontFace::Glyph g = face.glyph(c);
+          pdf::PdfFont& font = g.fallback ? fontFor(*face.fallbackFace()) : primary;
+          if (&font != current) {
+            if (current) out += ")Tj\n";
+            current = &font;
+            if (state.font != &font || state.size != fontSpec.sizePt) {
+              state.font = &font;
+              state.size = fontSpec.sizePt;
+              out.push_back('/');
+              out += font.resourceName();
+              out.push_back(' ');
+              appendNumber(out, fontSpec.sizePt);
+              out += " Tf\n";
+            }
+            const double x = left + fontSpec.sizePt * static_cast<double>(advance) / face.unitsPerEm();
+            // Positions are rounded as written, and the next move is taken
+            // from the rounded position, so errors do not add up along a page.
+            double dx = std::round((x - state.lineX) * 100) / 100;
+            double dy = std::round((y - state.lineY) * 100) / 100;
+            appendPoint(out, dx, dy);
+            out += "Td (";
+            state.lineX += dx;
+            state.lineY += dy;
           }
-          const double x = left + fontSpec.sizePt * static_cast<double>(before) / face.unitsPerEm();
-          // Positions are rounded as written, and the next move is taken
-          // from the rounded position, so errors do not add up along a page.
-          double dx = std::round((x - state.lineX) * 100) / 100;
-          double dy = std::round((y - state.lineY) * 100) / 100;
-          appendPoint(out, dx, dy);
-          out += "Td ";
-          state.lineX += dx;
-          state.lineY += dy;
-          font.appendText(out, run);
-          out += "Tj\n";
+          font.appendGlyph(out, g.id, c);
+          advance += g.advance;
         });
+        if (current) out += ")Tj\n";
         break;
       }
       case ItemKind::Line: {
