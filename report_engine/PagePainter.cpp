@@ -1,13 +1,12 @@
 #include "report_engine/PagePainter.h"
 
-#include <QPaintDevice>
-#include <QPaintEngine>
 
 namespace report {
 
 // The font the system's font database gives for the face's family and
 // style, when it is the very same file (its header, with the file's check
-// sum and dates, is the same); else a null font.
+// sum and dates, is the same); else a null font. Such a font is shared with
+// the rest of the program, and a printer's document embeds it.
 QRawFont PagePainter::systemRawFont(const FontFace& face) {
   QFont font(face.familyName());
   font.setBold(face.bold());
@@ -18,25 +17,24 @@ QRawFont PagePainter::systemRawFont(const FontFace& face) {
   return raw.isValid() && raw.fontTable("head") == face.table("head") ? raw : QRawFont();
 }
 
-QRawFont PagePainter::rawFont(const FontFace& face, double pixelSize, bool printing) {
+QRawFont PagePainter::rawFont(const FontFace& face, double pixelSize) {
   const CachedFont* base = nullptr;
   for (const CachedFont& c : cache_) {
-    if (c.face != &face || c.printing != printing) continue;
+    if (c.face != &face) continue;
     if (c.pixelSize == pixelSize) return c.font;
     base = &c;
   }
-  QRawFont font = base ? base->font : printing ? systemRawFont(face) : QRawFont();
-  // Loaded from the file's bytes when it is not a system font: on a printer
-  // its glyphs then print as outlines.
+  QRawFont font = base ? base->font : systemRawFont(face);
+  // Else loaded from the file's bytes: on a printer its glyphs then print
+  // as outlines.
   if (!font.isValid()) font = QRawFont(face.fileData(), pixelSize, QFont::PreferNoHinting);
   font.setPixelSize(pixelSize);
   if (cache_.size() > 32) cache_.clear();
-  cache_.push_back({&face, printing, pixelSize, font});
+  cache_.push_back({&face, pixelSize, font});
   return font;
 }
 
-std::vector<QGlyphRun> PagePainter::glyphRuns(const Page& page, const Item& item, QPointF origin, double s,
-                                              bool printing) {
+std::vector<QGlyphRun> PagePainter::glyphRuns(const Page& page, const Item& item, QPointF origin, double s) {
   const FontSpec& fontSpec = page.fonts[item.style];
   const FontFace& face = fonts_.face(fontSpec);
   const double pixelSize = fontSpec.sizePt * (25400.0 / 72.0) * s;
@@ -56,7 +54,7 @@ std::vector<QGlyphRun> PagePainter::glyphRuns(const Page& page, const Item& item
   for (int k = 0; k < 2; ++k) {
     if (ids[k].isEmpty()) continue;
     QGlyphRun run;
-    run.setRawFont(rawFont(k ? *face.fallbackFace() : face, pixelSize, printing));
+    run.setRawFont(rawFont(k ? *face.fallbackFace() : face, pixelSize));
     run.setGlyphIndexes(ids[k]);
     run.setPositions(positions[k]);
     runs.push_back(run);
@@ -69,8 +67,6 @@ void PagePainter::paint(QPainter& painter, const Page& page, QPointF origin, dou
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  const bool printing = (painter.device() && painter.device()->devType() == QInternal::Printer) ||
-                        (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf);
   auto px = [&](Micro v) { return v * s; };
   auto penWidth = [&](std::uint16_t w) {
     double width = penWidthPoints(w) * (25400.0 / 72.0) * s;
@@ -80,8 +76,7 @@ void PagePainter::paint(QPainter& painter, const Page& page, QPointF origin, dou
     switch (item.kind) {
       case ItemKind::Text:
         painter.setPen(QColor::fromRgba(page.fonts[item.style].color));
-        for (const QGlyphRun& run : glyphRuns(page, item, origin, s, printing))
-          painter.drawGlyphRun(QPointF(0, 0), run);
+        for (const QGlyphRun& run : glyphRuns(page, item, origin, s)) painter.drawGlyphRun(QPointF(0, 0), run);
         break;
       case ItemKind::Line:
         painter.setPen(QPen(QColor::fromRgba(item.pen), penWidth(item.penWidth), Qt::SolidLine, Qt::FlatCap));

@@ -1,9 +1,9 @@
 #pragma once
 // Draws a page with a QPainter: on the screen, on a printer or on an image.
 // Texts are drawn as glyph runs of the same font files, glyph for glyph at
-// the positions the layout measured, so screen, printer and PDF agree. On
-// a printer the glyphs come from the system's font of the same file, so
-// that the printer's document embeds the font and keeps its text.
+// the positions the layout measured, so screen, printer and PDF agree. The
+// glyphs come from the system's font of the same file where there is one,
+// so that a printer's document embeds the font and keeps its text.
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPointF>
@@ -25,17 +25,14 @@ class PagePainter {
 
   // The glyphs of a text item as painted, in device pixels: one run for the
   // stretches of each face (the font's own, then its fallback).
-  // `printing`: glyphs for a printer's document.
-  std::vector<QGlyphRun> glyphRuns(const Page& page, const Item& item, QPointF origin, double pixelsPerMicro,
-                                   bool printing = false);
+  std::vector<QGlyphRun> glyphRuns(const Page& page, const Item& item, QPointF origin, double pixelsPerMicro);
 
  private:
-  QRawFont rawFont(const FontFace& face, double pixelSize, bool printing);
+  QRawFont rawFont(const FontFace& face, double pixelSize);
   static QRawFont systemRawFont(const FontFace& face);
 
   struct CachedFont {
     const FontFace* face;
-    bool printing;
     double pixelSize;
     QRawFont font;
   };
