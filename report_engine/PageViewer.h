@@ -116,12 +116,15 @@ class PageViewer : public QAbstractScrollArea {
     QRectF boxMm;    // where they stand, millimetres from the page's top left corner
   };
   // Told the page being searched (from 1) and the pages known so far, about
-  // every `progressIntervalMs` while a search runs; returning false stops
-  // the search (find then returns nothing).
+  // every `progressIntervalMs` while a search runs (not at all for a quick
+  // one); returning false stops the search (find then returns nothing). The
+  // viewer leaves its status text alone while it searches: the window shows
+  // the progress it is told here.
   using FindProgress = std::function<bool(int page, int pagesKnown, bool allKnown)>;
   // The next (previous) hit of the text, shown; nothing when the text is
-  // nowhere in the report, and the page shown stays. Errors of the
-  // generation propagate. An empty text finds nothing.
+  // nowhere in the report, and the page shown stays. Searches the pages of
+  // a generated report or an archive (nothing before generate()). Errors of
+  // the generation propagate. An empty text finds nothing.
   std::optional<FindHit> find(const QString& text, bool backwards = false, const FindProgress& progress = {},
                               int progressIntervalMs = 100);
   // The text whose hits are highlighted (find sets it); empty for none.

@@ -5,15 +5,19 @@
 namespace report {
 namespace {
 
-// Lower case without accents: the base letter of a canonical decomposition,
-// case-folded. Surrogates stay as they are, so offsets stay the same.
+// Lower case without accents: a letter whose canonical decomposition is a
+// base and combining marks folds to the base, case-folded. Surrogates stay
+// as they are, so offsets stay the same.
 char16_t foldSlow(char16_t c) {
   if (isControlCharacter(c)) return u' ';
   if (QChar::isSurrogate(c)) return c;
   QChar q(c);
-  if (q.decompositionTag() == QChar::Canonical) {
+  while (q.decompositionTag() == QChar::Canonical) {  // ǖ is ü and a macron
     QString d = q.decomposition();
-    if (!d.isEmpty() && !d.at(0).isSurrogate()) q = d.at(0);
+    bool accented = d.size() > 1 && !d.at(0).isSurrogate();
+    for (qsizetype i = 1; i < d.size() && accented; ++i) accented = d.at(i).isMark();
+    if (!accented) break;
+    q = d.at(0);
   }
   return q.toCaseFolded().unicode();
 }

@@ -50,6 +50,7 @@ TEST(TextMatcher, IgnoresCaseAndAccentsItemByItem) {
   page.addLine(0, 0, 10, 10, 1, 0);
   page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"CONCEIÇÃO, conceicao");
   page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"Linha\tcom tab");
+  page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"\u01D6 한국");
   struct Case {
     QString text;
     std::vector<TextOccurrence> occurrences;
@@ -60,6 +61,8 @@ TEST(TextMatcher, IgnoresCaseAndAccentsItemByItem) {
       {"joao c", {{0, 0, 6}}},
       {"linha com", {{3, 0, 9}}},           // the tab prints, and matches, as a blank
       {"Conceição CONCEIÇÃO", {}},         // never across two items
+      {"u", {{4, 0, 1}}},                   // ǖ: an accent on an accent
+      {"하", {}},                           // a syllable is not an accented letter
       {"", {}},
   };
   for (const Case& c : cases) {
