@@ -18,6 +18,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "bench/report_pdf/BenchRows.h"
@@ -64,18 +65,21 @@ double firstPageMs(report::Report& r) {
 
 // Seconds for the viewer, showing page 1, to find a text that stands only
 // on the last page of rows (the last group's box section follows it):
-// every page before it is generated and searched.
-double findSeconds(report::Report& r, const QString& text) {
+// every page before it is generated, kept in the page cache and searched.
+// Also the processor time it took, which a busy machine does not inflate.
+std::pair<double, double> findSeconds(report::Report& r, const QString& text) {
   report::PageViewer viewer;
   viewer.resize(1200, 800);
   viewer.setReport(&r);
   viewer.generate();
   QElapsedTimer t;
   t.start();
+  const std::clock_t cpu = std::clock();
   auto hit = viewer.find(text);
   const double seconds = t.nsecsElapsed() / 1e9;
+  const double cpuSeconds = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
   if (!hit || hit->page + 2 < viewer.pageCount()) std::fprintf(stderr, "find: not on the last pages\n");
-  return seconds;
+  return {seconds, cpuSeconds};
 }
 
 }  // namespace
@@ -149,7 +153,9 @@ int main(int argc, char** argv) {
     }
 
     figure("first_page_ms_" + label(rowsCount), firstPageMs(r), "ms");
-    figure("find_last_page_s_" + label(rowsCount), findSeconds(r, data.lastRowNumber()), "s", 2);
+    const auto [findWall, findCpu] = findSeconds(r, data.lastRowNumber());
+    figure("find_last_page_s_" + label(rowsCount), findWall, "s", 2);
+    figure("find_last_page_cpu_s_" + label(rowsCount), findCpu, "s", 2);
 
     // Pages of detail lines alone (the box sections' pages are small and
     // lower the average above).
