@@ -79,6 +79,13 @@ Value normalizedForField(const Value& value, FieldType type) {
   return value;
 }
 
+bool isTextField(FieldType type) { return storageKindFor(type) == StorageKind::Text; }
+
+bool isNumericField(FieldType type) {
+  const StorageKind kind = storageKindFor(type);
+  return type != FieldType::Boolean && (kind == StorageKind::Integer || kind == StorageKind::Float);
+}
+
 Value cellToValue(const CellView& cell, FieldType type) { return normalizedForField(rawValue(cell), type); }
 
 DataType dataTypeForBinding(FieldType type) {

@@ -13,6 +13,10 @@ enum class StorageKind : std::uint8_t { Integer, Float, Text, DateTime, Bytes, A
 
 // How values of a field type are held.
 StorageKind storageKindFor(FieldType type);
+// Texts (string, wide string, memo) and numbers (the integer, floating-point
+// and BCD types).
+bool isTextField(FieldType type);
+bool isNumericField(FieldType type);
 
 platform::Value cellToValue(const CellView& cell, FieldType type);
 

@@ -1,5 +1,6 @@
 #include "data_access/ClientDataSetModel.h"
 
+#include "data_access/CellValues.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/UiServices.h"
 
@@ -7,23 +8,6 @@ namespace data {
 
 using platform::Value;
 using platform::ValueKind;
-
-namespace {
-
-bool isNumericType(FieldType type) {
-  switch (type) {
-    case FieldType::ShortInt:
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::BCD:
-    case FieldType::FMTBcd: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
 
 QString fieldDisplayText(const Value& value, FieldType type, const platform::FormatSettings& s) {
   switch (value.kind()) {
@@ -169,7 +153,7 @@ QVariant ClientDataSetModel::data(const QModelIndex& index, int role) const {
                                                                                            : Qt::Unchecked;
     case Qt::TextAlignmentRole:
       if (tick) return int(Qt::AlignCenter);
-      return isNumericType(field.dataType()) ? int(Qt::AlignRight | Qt::AlignVCenter)
+      return isNumericField(field.dataType()) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                              : int(Qt::AlignLeft | Qt::AlignVCenter);
     default: return QVariant();
   }

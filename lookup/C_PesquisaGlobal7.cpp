@@ -40,17 +40,11 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(data::Connection* connection, QWidget* AO
   panel->setColumnStretch(1, 2);
   panel->setColumnStretch(2, 4);
 
-  // The divider between Cancela and Localizar.
-
-  query = new data::Query(connection, this);
-  query->setObjectName("query");
-  dspMain = new data::Provider(query, this);
-  dspMain->setObjectName("dspMain");
-  cdsMain = new data::ClientDataSet(this);
-  cdsMain->setObjectName("cdsMain");
-  cdsMain->setProvider(dspMain);
-  DataSource1 = new data::ClientDataSetModel(cdsMain, this);
-  DataSource1->setObjectName("DataSource1");
+  const SearchData chain = makeSearchData(*this, connection, {"query", "dspMain", "cdsMain", "DataSource1"});
+  query = chain.query;
+  dspMain = chain.provider;
+  cdsMain = chain.dataSet;
+  DataSource1 = chain.model;
   connect(cdsMain, &data::DataSet::opened, this, [this] { cdsMainAfterOpen(cdsMain); });
 
   DBGrid1 = new LookupGrid(this);

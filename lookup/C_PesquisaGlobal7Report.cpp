@@ -127,15 +127,11 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(data::Connection* connection,
   b_DesmarcarTodos->OnClick = [this](QObject* s) { b_DesmarcarTodosClick(s); };
   b_InverterSelecao->OnClick = [this](QObject* s) { b_InverterSelecaoClick(s); };
 
-  query = new data::Query(connection, this);
-  query->setObjectName("query");
-  dspMain = new data::Provider(query, this);
-  dspMain->setObjectName("dspMain");
-  cdsMain = new data::ClientDataSet(this);
-  cdsMain->setObjectName("cdsMain");
-  cdsMain->setProvider(dspMain);
-  DataSource1 = new data::ClientDataSetModel(cdsMain, this);
-  DataSource1->setObjectName("DataSource1");
+  const SearchData chain = makeSearchData(*this, connection, {"query", "dspMain", "cdsMain", "DataSource1"});
+  query = chain.query;
+  dspMain = chain.provider;
+  cdsMain = chain.dataSet;
+  DataSource1 = chain.model;
 
   cxGrid1 = new LookupGrid(this);
   cxGrid1->setObjectName("cxGrid1");

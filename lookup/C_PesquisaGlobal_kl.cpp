@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "data_access/CellValues.h"
 #include "forms/SpeedButton.h"
 #include "forms/ToolBarStrip.h"
 #include "lookup/MenuKeys.h"
@@ -77,17 +78,13 @@ TF_PesquisaGlobal_kl::TF_PesquisaGlobal_kl(QWidget* AOwner) : SearchDialog(AOwne
   radios->addStretch(1);
   grid->addLayout(radios, 2, 0, 1, 3);
 
-  // The data chain.
-  qryPesquisa = new data::Query(nullptr, this);
-  qryPesquisa->setObjectName("qryPesquisa");
-  dsp = new data::Provider(qryPesquisa, this);
-  dsp->setObjectName("dsp");
+  // The data chain; the caller gives the query its connection.
+  const SearchData chain = makeSearchData(*this, nullptr, {"qryPesquisa", "dsp", "cdsPesquisa", "dtsPesquisa"});
+  qryPesquisa = chain.query;
+  dsp = chain.provider;
   dsp->allowCommandText = true;
-  cdsPesquisa = new data::ClientDataSet(this);
-  cdsPesquisa->setObjectName("cdsPesquisa");
-  cdsPesquisa->setProvider(dsp);
-  dtsPesquisa = new data::ClientDataSetModel(cdsPesquisa, this);
-  dtsPesquisa->setObjectName("dtsPesquisa");
+  cdsPesquisa = chain.dataSet;
+  dtsPesquisa = chain.model;
 
   cxGrid1 = new LookupGrid(this);
   cxGrid1->setObjectName("cxGrid1");
@@ -235,8 +232,7 @@ QString TF_PesquisaGlobal_kl::localFilterText() const {
     return name + " = " + filterNumber(value);
   // A text field is compared in the case of the value, as the database
   // search does, so that "Maiúsculas" finds "Desossa" by "DES".
-  const bool text = type == data::FieldType::String || type == data::FieldType::WideString ||
-                    type == data::FieldType::Memo;
+  const bool text = data::isTextField(type);
   QString expression = name;
   if (text && caseOption() == CaseOption::Upper) expression = "Upper(" + name + ")";
   if (text && caseOption() == CaseOption::Lower) expression = "Lower(" + name + ")";

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "data_access/CellValues.h"
+#include "lookup/SearchStatement.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/Errors.h"
 
@@ -15,40 +17,25 @@ namespace {
 
 bool endsName(QChar c) { return c == '\r' || c == ' ' || c == ')' || c == ','; }
 
-QString trimControls(const QString& s) {
-  int b = 0, e = static_cast<int>(s.size());
-  while (b < e && s[b].unicode() <= ' ') ++b;
-  while (e > b && s[e - 1].unicode() <= ' ') --e;
-  return s.mid(b, e - b);
-}
-
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$' || c == '#'; }
 
 // The text that stands for a parameter's value; nothing when the mark stays.
 std::optional<QString> valueText(const data::Param& p) {
   const platform::Value& v = p.value();
+  if (data::isNumericField(p.dataType())) {
+    if (v.isNull()) return QStringLiteral("NULL");
+    bool ok = false;
+    const double d = v.toFloat(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > 9.2e18)
+      throw platform::Error("Valor inválido para o parâmetro " + p.name() + ": " + v.toText());
+    return QString::number(std::llround(d));
+  }
+  if (data::isTextField(p.dataType())) {
+    if (v.isNull()) return QStringLiteral("NULL");
+    QString text = v.toText();
+    return "'" + text.replace("'", "''") + "'";
+  }
   switch (p.dataType()) {
-    case FieldType::ShortInt:
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::BCD:
-    case FieldType::FMTBcd: {
-      if (v.isNull()) return QStringLiteral("NULL");
-      bool ok = false;
-      const double d = v.toFloat(&ok);
-      if (!ok || !std::isfinite(d) || std::fabs(d) > 9.2e18)
-        throw platform::Error("Valor inválido para o parâmetro " + p.name() + ": " + v.toText());
-      return QString::number(std::llround(d));
-    }
-    case FieldType::String:
-    case FieldType::WideString:
-    case FieldType::Memo: {
-      if (v.isNull()) return QStringLiteral("NULL");
-      QString text = v.toText();
-      return "'" + text.replace("'", "''") + "'";
-    }
     case FieldType::Date:
     case FieldType::DateTime:
     case FieldType::TimeStamp: {
@@ -78,7 +65,7 @@ void LeParametros(const QString& sql, data::Params& params) {
     }
     int j = i + 1;
     while (j < n && !endsName(sql[j])) ++j;
-    const QString name = trimControls(sql.mid(i + 1, j - i - 1));
+    const QString name = trimBlanksAndControls(sql.mid(i + 1, j - i - 1));
     if (!name.isEmpty()) params.add(name);  // no data type, input direction
     i = j;
   }

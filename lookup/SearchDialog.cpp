@@ -11,6 +11,18 @@
 
 namespace lookup {
 
+SearchData makeSearchData(QObject& owner, data::Connection* connection, const QStringList& names) {
+  SearchData d;
+  d.query = new data::Query(connection, &owner);
+  d.provider = new data::Provider(d.query, &owner);
+  d.dataSet = new data::ClientDataSet(&owner);
+  d.dataSet->setProvider(d.provider);
+  d.model = new data::ClientDataSetModel(d.dataSet, &owner);
+  QObject* const parts[] = {d.query, d.provider, d.dataSet, d.model};
+  for (int i = 0; i < 4 && i < names.size(); ++i) parts[i]->setObjectName(names[i]);
+  return d;
+}
+
 SearchDialog::SearchDialog(QWidget* parent, bool divider) : QDialog(parent) {
   Panel_ToolBar = new forms::ToolBarStrip(this);
   Panel_ToolBar->setObjectName("Panel_ToolBar");

@@ -15,6 +15,10 @@
 #include <functional>
 
 #include "controls/EditControl.h"
+#include "data_access/ClientDataSet.h"
+#include "data_access/ClientDataSetModel.h"
+#include "data_access/Provider.h"
+#include "data_access/Query.h"
 #include "forms/SpeedButton.h"
 #include "forms/ToolBarStrip.h"
 #include "lookup/SearchStatement.h"
@@ -32,6 +36,17 @@ class QRadioButton;
 namespace lookup {
 
 class MenuKeys;
+
+// A dialog's data chain, children of the dialog: a query on the connection
+// feeds a provider, a client data set and the grid's model.
+struct SearchData {
+  data::Query* query;
+  data::Provider* provider;
+  data::ClientDataSet* dataSet;
+  data::ClientDataSetModel* model;
+};
+// The components take the four names, in that order.
+SearchData makeSearchData(QObject& owner, data::Connection* connection, const QStringList& names);
 
 class SearchDialog : public QDialog {
   Q_OBJECT

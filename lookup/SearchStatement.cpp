@@ -4,17 +4,13 @@
 
 namespace lookup {
 
-namespace {
-
-// Blanks and control characters at either end go (characters up to the blank).
-QString trimControls(const QString& s) {
+// Characters up to the blank go at either end.
+QString trimBlanksAndControls(const QString& s) {
   int b = 0, e = static_cast<int>(s.size());
   while (b < e && s[b].unicode() <= ' ') ++b;
   while (e > b && s[e - 1].unicode() <= ' ') --e;
   return s.mid(b, e - b);
 }
-
-}  // namespace
 
 const QStringList& operatorTexts() {
   static const QStringList texts{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
@@ -41,7 +37,7 @@ QString quotedColumn(const QString& name) {
 }
 
 QString Predicado(const QString& operador, const QString& valor) {
-  QString v = trimControls(valor);
+  QString v = trimBlanksAndControls(valor);
   const bool isLike = isLikeOperator(operador);
   if (!isLike && !operatorTexts().contains(operador)) throw platform::Error("Operador inválido: " + operador);
   // Wildcards typed by the user are searched for as characters.

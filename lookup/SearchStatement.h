@@ -48,6 +48,9 @@ QStringList searchStatement(const QString& sql, Wrapping wrapping, const QString
 // double quote or a control character, or an empty one.
 QString quotedColumn(const QString& name);
 
+// The text without leading and trailing blanks and control characters.
+QString trimBlanksAndControls(const QString& text);
+
 // The predicate of an operator and a value (see above): v is the value
 // without leading and trailing blanks and control characters, with every
 // single quote doubled;

@@ -5,6 +5,7 @@
 
 #include "controls/DataEdit.h"
 #include "controls/klDBEdit.h"
+#include "data_access/CellValues.h"
 #include "data_access/ClientDataSet.h"
 #include "data_access/ClientDataSetModel.h"
 #include "data_access/Query.h"
@@ -22,21 +23,7 @@ namespace {
 
 // Result column types whose look-up value is the typed text (the database
 // converts it): texts and numbers.
-bool passesTypedText(FieldType type) {
-  switch (type) {
-    case FieldType::String:
-    case FieldType::WideString:
-    case FieldType::Memo:
-    case FieldType::ShortInt:
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::BCD:
-    case FieldType::FMTBcd: return true;
-    default: return false;
-  }
-}
+bool passesTypedText(FieldType type) { return data::isTextField(type) || data::isNumericField(type); }
 
 }  // namespace
 
