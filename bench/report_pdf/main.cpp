@@ -1,10 +1,11 @@
 // Measures the report engine on the module's traceability report (its own
-// definition and band events, over rows served by a stand-in database): PDF output of
-// 100,000 detail rows (rows and pages per second, peak memory, bytes per
-// page), the archive's bytes per page, the time until the first page is
-// ready in the viewer at 100,000 and 1,000,000 rows, the viewer's find of
-// a text on the last page of rows, and the same report drawn by ReportLab's
-// canvas from the same rows. --quick runs 10,000 and
+// definition and band events, over rows served by a stand-in database): PDF
+// output of 100,000 detail rows (rows and pages per second, peak memory,
+// bytes per page), the archive's bytes per page, the time until the first
+// page is ready in the viewer at 100,000 and 1,000,000 rows, the viewer's
+// find of a text on the last page of rows, the same report drawn by
+// ReportLab's canvas from the same rows and by libHaru from the same pages,
+// and the writing of a deeply nested outline. --quick runs 10,000 and
 // 100,000 rows; --out DIR keeps the files written.
 #include <QApplication>
 #include <QDir>
@@ -22,8 +23,10 @@
 #include <vector>
 
 #include "bench/report_pdf/BenchRows.h"
+#include "bench/report_pdf/HaruPdf.h"
 #include "platform/FormatSettings.h"
 #include "report_engine/PageViewer.h"
+#include "report_engine/PdfWriter.h"
 
 namespace {
 
@@ -152,6 +155,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ReportLab run failed: %s\n", python.readAllStandardError().constData());
     }
 
+    // libHaru drawing the same pages: the report generated again, each page
+    // drawn through libHaru's API instead of the engine's writer.
+    {
+      const QString haru = dir.filePath("libharu.pdf");
+      t.restart();
+      bench::HaruPdf haruPdf(haru);
+      r.generate(haruPdf);
+      const double haruSeconds = t.nsecsElapsed() / 1e9;
+      figure("libharu_rows_per_s_" + label(rowsCount), rowsCount / haruSeconds, "rows/s", 0);
+      figure("libharu_bytes_per_page", QFileInfo(haru).size() / static_cast<double>(haruPdf.pageCount()), "B", 0);
+      std::printf("pdf_vs_libharu: %.1fx\n", haruSeconds / seconds);
+    }
+
     figure("first_page_ms_" + label(rowsCount), firstPageMs(r), "ms");
     const auto [findWall, findCpu] = findSeconds(r, data.lastRowNumber());
     figure("find_last_page_s_" + label(rowsCount), findWall, "s", 2);
@@ -164,6 +180,20 @@ int main(int argc, char** argv) {
     r.printToPdf(detailPdf);
     figure("pdf_bytes_per_detail_page", QFileInfo(detailPdf).size() / static_cast<double>(data.pagesOf(detailPdf)),
            "B", 0);
+  }
+  // Bookmarks nested one inside the other, as deep as there are entries.
+  {
+    const int entries = quick ? 50000 : 150000;
+    report::Page page;
+    page.width = report::fromMm(210);
+    page.height = report::fromMm(297);
+    for (int i = 0; i < entries; ++i) page.outline.push_back({QStringLiteral("Produto %1").arg(i), i, 0});
+    QElapsedTimer t;
+    t.start();
+    report::PdfWriter pdf(dir.filePath("outline.pdf"));
+    pdf.addPage(page);
+    pdf.end();
+    figure("pdf_outline_nested_" + label(entries) + "_s", t.nsecsElapsed() / 1e9, "s", 2);
   }
   {
     bench::BenchData data(bigCount, logo);
