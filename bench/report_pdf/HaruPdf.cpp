@@ -126,7 +126,9 @@ void HaruPdf::addPage(const report::Page& page) {
     HPDF_Outline outline = HPDF_CreateOutline(doc_->pdf, parent, e.title.toUtf8().constData(),
                                                HPDF_GetEncoder(doc_->pdf, "UTF-8"));
     HPDF_Destination dest = HPDF_Page_CreateDestination(p);
-    HPDF_Destination_SetXYZ(dest, 0, static_cast<HPDF_REAL>(pageH - toPoints(e.y)), 0);
+    // libHaru refuses zoom 0 ("keep the zoom"), which the engine writes; 1 is
+    // the nearest it takes.
+    HPDF_Destination_SetXYZ(dest, 0, static_cast<HPDF_REAL>(pageH - toPoints(e.y)), 1);
     HPDF_Outline_SetDestination(outline, dest);
     doc_->openOutlines.push_back(outline);
     doc_->openLevels.push_back(e.level);
