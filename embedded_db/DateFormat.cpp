@@ -62,6 +62,10 @@ const ElementName kElements[] = {
     {"D", El::D},         {"J", El::J},
 };
 
+// Elements of the server that this database does not carry and that would
+// otherwise read as shorter elements (YEAR as Y then "EAR"): refused by name.
+const char* const kUnsupportedElements[] = {"SYEAR", "YEAR", "A.D.", "B.C.", "DL", "DS"};
+
 enum class Case : std::uint8_t { Upper, Capital, Lower };
 
 struct Element {
@@ -115,6 +119,11 @@ bool splitModel(std::string_view model, std::vector<Element>& out, std::string& 
       ++i;
       continue;
     }
+    for (const char* name : kUnsupportedElements)
+      if (startsWithNoCase(model, i, name)) {
+        error = "ORA-01821: date format not recognized: " + std::string(name) + " is not supported";
+        return false;
+      }
     const ElementName* found = nullptr;
     for (const ElementName& e : kElements)
       if (startsWithNoCase(model, i, e.text)) { found = &e; break; }
@@ -355,18 +364,6 @@ std::optional<std::string> formatDateModel(double days, std::string_view model, 
 
 namespace {
 
-// Reads up to maxDigits digits; the count read.
-int readNumber(std::string_view s, size_t& i, int maxDigits, long long& value) {
-  int n = 0;
-  value = 0;
-  while (i < s.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(s[i]))) {
-    value = value * 10 + (s[i] - '0');
-    ++i;
-    ++n;
-  }
-  return n;
-}
-
 int maxDigitsOf(El el) {
   switch (el) {
     case El::YYYY: case El::RRRR: case El::RR: return 4;  // RR also reads a full year
@@ -490,7 +487,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
       default: {
         long long v = 0;
         const size_t start = t;
-        if (readNumber(text, t, maxDigitsOf(e.el), v) == 0)
+        if (readDigitRun(text, t, maxDigitsOf(e.el), v) == 0)
           return fail("ORA-01858: a non-numeric character was found where a numeric was expected");
         const int digits = static_cast<int>(t - start);
         switch (e.el) {

@@ -35,6 +35,15 @@ void civilFromUnixDays(std::int64_t z, int& y, int& m, int& d) {
 }
 
 bool readDigits(std::string_view s, size_t& i, int minDigits, int maxDigits, int& value) {
+  long long v = 0;
+  const int n = readDigitRun(s, i, maxDigits, v);
+  value = static_cast<int>(v);
+  return n >= minDigits;
+}
+
+}  // namespace
+
+int readDigitRun(std::string_view s, size_t& i, int maxDigits, long long& value) {
   int n = 0;
   value = 0;
   while (i < s.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(s[i]))) {
@@ -42,10 +51,8 @@ bool readDigits(std::string_view s, size_t& i, int minDigits, int maxDigits, int
     ++i;
     ++n;
   }
-  return n >= minDigits;
+  return n;
 }
-
-}  // namespace
 
 int daysInMonth(int y, int m) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -22,6 +22,10 @@ double daysFromCivil(const CivilDateTime& c);
 bool validCivil(const CivilDateTime& c);
 int daysInMonth(int year, int month);
 
+// Reads up to maxDigits ASCII digits of s from i on (i moves past them);
+// the count read.
+int readDigitRun(std::string_view s, size_t& i, int maxDigits, long long& value);
+
 // The session's date format for implicit conversions between dates and
 // texts: "DD/MM/YYYY"; texts also read as "DD/MM/YYYY HH24:MI:SS" and ISO.
 inline constexpr const char* kSessionDateFormat = "DD/MM/YYYY";

@@ -122,6 +122,8 @@ TEST_F(OracleFeaturesTest, DateFormatModels) {
       {"select to_date('05/03/2024 x', 'DD/MM/YYYY') from dual", "ORA-01830"},
       {"select to_date('05/MM/2024', 'DD/MM/YYYY') from dual", "ORA-01858"},
       {"select to_char(sysdate, 'DD XYZ') from dual", "ORA-01821"},
+      // Elements not carried are named, not read as shorter ones (Y + "EAR").
+      {"select to_char(sysdate, 'fmDD Year') from dual", "ORA-01821: date format not recognized: YEAR"},
       {"select to_char(sysdate, 'DD', 'NLS_DATE_LANGUAGE = KLINGON') from dual", "ORA-12702"},
   };
   expectErrors(failures, countOf(failures));
