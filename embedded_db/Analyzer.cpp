@@ -800,6 +800,8 @@ class Analyzer {
           Expr& other = *e.args[intervalA ? 1 : 0];
           if (intervalA && intervalB) throw Error("ORA-03001: unimplemented feature: arithmetic of two INTERVAL values");
           analyzeExpr(other, scope);
+          if ((e.text == "*" || e.text == "/") && other.type.kind != OraType::Date)
+            throw Error("ORA-03001: unimplemented feature: INTERVAL values other than added to or taken from a date");
           if (e.text != "+" && !(e.text == "-" && intervalB))
             throw Error("ORA-30081: invalid data type for datetime/interval arithmetic");
           if (other.type.kind != OraType::Date && other.type.kind != OraType::Unknown && other.type.kind != OraType::Text)

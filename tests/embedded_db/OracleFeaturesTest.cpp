@@ -172,6 +172,7 @@ TEST_F(OracleFeaturesTest, DateFunctions) {
       {"select next_day(sysdate, 'XYZ') from dual", "ORA-01846"},
       {"select add_months(5, 1) from dual", "ORA-00932"},
       {"select interval '1' day from dual", "ORA-03001"},
+      {"select date '2024-01-01' + interval '1' day * 2 from dual", "ORA-03001"},
       {"select date '2024-01-01' + interval '1:2' hour from dual", "ORA-01867"},
       {"select date '2024-01-01' + interval '100' day from dual", "ORA-01873"},
   };
