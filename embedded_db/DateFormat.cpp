@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "embedded_db/DateText.h"
+#include "embedded_db/SqlValues.h"
 
 namespace embedded {
 namespace {
@@ -358,6 +359,11 @@ std::optional<std::string> formatDateModel(double days, std::string_view model, 
       case El::AMDOT: name(e, c.hour < 12 ? "A.M." : "P.M.", 0); break;
       case El::FM: case El::FX: break;
     }
+  }
+  if (out.size() > sqlvalue::kMaxTextBytes) {
+    // More than a character value holds (a model repeating long names).
+    if (error) *error = "ORA-01801: date format is too long for internal buffer";
+    return std::nullopt;
   }
   return out;
 }

@@ -28,8 +28,8 @@ enum class DateLanguage : std::uint8_t { Portuguese, English };
 // BRAZILIAN PORTUGUESE as Portuguese. On failure sets error (ORA-12702).
 std::optional<DateLanguage> parseDateLanguage(std::string_view nls, std::string& error);
 
-// Formats a day count; nullopt with error set (ORA-01821) for a model the
-// server would refuse.
+// Formats a day count; nullopt with error set for a model the server would
+// refuse (ORA-01821) or a result longer than a character value (ORA-01801).
 std::optional<std::string> formatDateModel(double days, std::string_view model,
                                            DateLanguage language = DateLanguage::Portuguese,
                                            std::string* error = nullptr);

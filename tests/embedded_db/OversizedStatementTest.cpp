@@ -96,6 +96,8 @@ TEST(OversizedStatementTest, TextResultsStopAtTheCharacterLimit) {
     SCOPED_TRACE(sql);
     EXPECT_TRUE(errorOf(*db, sql).startsWith("ORA-01489")) << errorOf(*db, sql).toStdString();
   }
+  // A date format whose names grow the text past a character value.
+  EXPECT_TRUE(errorOf(*db, "select to_char(sysdate, rpad('MONTH', 4000, 'MONTH')) from dual").startsWith("ORA-01801"));
 }
 
 }  // namespace
