@@ -11,5 +11,6 @@ int runSql(const QStringList& args);     // rastreio sql
 int runOpen(const QStringList& args);    // rastreio open
 int runExport(const QStringList& args);  // rastreio export
 int runConvert(const QStringList& args);  // rastreio convert
+int runRecall(const QStringList& args);   // rastreio recall
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "host/CommandLine.h"
 #include "host/Commands.h"
 #include "host/ConnectionValues.h"
+#include "host/ExportOptions.h"
 #include "host/ModuleLibrary.h"
 #include "host/ModuleSession.h"
 #include "platform/Errors.h"
@@ -21,7 +22,7 @@ void printUsage() {
   std::printf(
       "Usage: rastreio export --server S [--company C] --linha N [--ordem N]\n"
       "                       [--periodo DD/MM/YYYY:DD/MM/YYYY] [--abate DD/MM/YYYY] [--caixa N]\n"
-      "                       --out FILE [--format pdf|archive] [--library PATH]\n"
+      "                       --out FILE [--format pdf|archive|csv|xlsx] [--library PATH]\n"
       "  --server S     the database: a demo database file, or a server name (see README)\n"
       "  --company C    the company code handed to the module\n"
       "  --linha N      the production line\n"
@@ -30,28 +31,12 @@ void printUsage() {
       "  --abate D      the slaughter date\n"
       "  --caixa N      the box number (0: every box)\n"
       "  --out FILE     the file to write; it is left as it was when the run fails\n"
-      "  --format F     pdf (default) or archive\n"
+      "  --format F     pdf (default), archive, or the report's rows as csv or xlsx\n"
       "  --library P    the module's shared library (default: beside rastreio)\n"
       "The account comes from RASTREIO_USER / RASTREIO_PASSWORD or the settings file\n"
       "%s; it is never taken from the command line.\n",
       qPrintable(platform::userSettingsPath()));
 }
-
-double numberOption(const QString& option, const QString& value) {
-  bool ok = false;
-  const double n = value.trimmed().toDouble(&ok);
-  if (!ok) throw platform::Error(QStringLiteral("%1 needs a number").arg(option));
-  return n;
-}
-
-// A filter that the module's checks refused: its message is the user's.
-class RefusedFilter : public platform::Error {
- public:
-  using platform::Error::Error;
-};
-
-// An optional text argument of the export: null when the option was absent.
-const char* orNull(const std::optional<QByteArray>& text) { return text ? text->constData() : nullptr; }
 
 }  // namespace
 
@@ -90,10 +75,7 @@ int runExport(const QStringList& args) {
       } else if (a == "--out") {
         out = line.value();
       } else if (a == "--format") {
-        const QString f = line.value();
-        if (f == "pdf") format = 0;
-        else if (f == "archive") format = 1;
-        else throw platform::Error(QStringLiteral("--format is pdf or archive"));
+        format = formatOption(line.value());
       } else {
         line.unknownOption();
       }

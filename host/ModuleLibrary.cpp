@@ -32,6 +32,8 @@ ModuleLibrary::ModuleLibrary(const QString& path) {
     RastreioUltimoErro = reinterpret_cast<LastErrorFn>(find("RastreioUltimoErro", true));
     Ex_F_RRastreabilidadeDesossa = reinterpret_cast<ReportFn>(find("Ex_F_RRastreabilidadeDesossa", true));
     RastreioExportaRelatorio = reinterpret_cast<ExportFn>(find("RastreioExportaRelatorio", true));
+    RastreioExportaReversa = reinterpret_cast<RecallExportFn>(find("RastreioExportaReversa", false));
+    Ex_F_RRastreabilidadeReversa = reinterpret_cast<ReportFn>(find("Ex_F_RRastreabilidadeReversa", false));
   } catch (...) {
     dlclose(handle_);
     throw;

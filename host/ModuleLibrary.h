@@ -29,6 +29,11 @@ class ModuleLibrary {
   ReportFn Ex_F_RRastreabilidadeDesossa = nullptr;
   LastErrorFn RastreioUltimoErro = nullptr;
   ExportFn RastreioExportaRelatorio = nullptr;
+  using RecallExportFn = std::int32_t (*)(const char*, const char*, const char*, const char*, const char*, const char*,
+                                          const char*, const char*, std::int32_t);
+  // The recall trace's export and window; null in a module without them.
+  RecallExportFn RastreioExportaReversa = nullptr;
+  ReportFn Ex_F_RRastreabilidadeReversa = nullptr;
 
   // Throws platform::Error with the message of the latest call's failure.
   void checkLastCall(const char* call) const;

@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"sql", "run statements on the suite's database in one module session", host::runSql},
     {"demo-db", "build the embedded demo database", host::runDemoDb},
     {"convert", "write a report archive's pages to a PDF file", host::runConvert},
+    {"recall", "the boxes holding an animal's, producer's, farm's or slaughter day's meat, to a file", host::runRecall},
 };
 
 void printHelp() {

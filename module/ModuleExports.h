@@ -37,7 +37,8 @@ RASTREIO_EXPORT std::int32_t RastreioUltimoErro(char* buffer, std::int32_t size)
 //                     missing, empty or invalid text reads as no date;
 //   dataAbate         the slaughter date, likewise (null = off);
 //   numeroCaixa       the box number as text (null = off).
-// arquivo is the file's path (UTF-8); formato 0 writes a PDF, 1 an archive.
+// arquivo is the file's path (UTF-8); formato 0 writes a PDF, 1 an archive,
+// 2 the report's rows as CSV, 3 as XLSX.
 // Returns 0 when the file is written; 1 when the window's checks refuse the
 // filters (the warning's text is the call's failure; nothing is run or
 // written); 2 for any other failure.
@@ -45,3 +46,19 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem
                                                       const char* periodoFinal, const char* dataAbate,
                                                       const char* numeroCaixa, const char* arquivo,
                                                       std::int32_t formato);
+
+// The recall trace "Rastreabilidade Reversa" without a window, straight to a
+// file, on the connection that DBSyncXE opened. Each filter is a text, null
+// (or empty) for off: numeroDia the identification document number;
+// dataAbate the slaughter date "dd/mm/yyyy" with, optionally, sequencia the
+// slaughter sequence; produtor and propriedade the producer's and the
+// farm's numbers; abateInicial and abateFinal the slaughter period (on when
+// either is given). formato as for RastreioExportaRelatorio. Returns 0 when
+// the file is written with the boxes found; 3 when it is written but nothing
+// was found (the call's failure then says so); 1 when the window's checks
+// refuse the filters (their message is the call's failure; nothing runs or
+// is written); 2 for another failure.
+RASTREIO_EXPORT std::int32_t RastreioExportaReversa(const char* numeroDia, const char* dataAbate, const char* sequencia,
+                                                    const char* produtor, const char* propriedade,
+                                                    const char* abateInicial, const char* abateFinal,
+                                                    const char* arquivo, std::int32_t formato);

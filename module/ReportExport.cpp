@@ -1,6 +1,7 @@
 // RastreioExportaRelatorio: the report with given filters straight to a file.
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
+#include "module/ReportExport.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/NumberFormat.h"
 #include "reports/U_RRastreabilidadeDesossaRelatorio.h"
@@ -17,6 +18,16 @@ std::optional<platform::DateTime> Data(const char* texto) {
 
 }  // namespace
 
+TFormatoArquivo FormatoArquivo(std::int32_t formato) {
+  switch (formato) {
+    case 0: return TFormatoArquivo::Pdf;
+    case 1: return TFormatoArquivo::Arquivo;
+    case 2: return TFormatoArquivo::Csv;
+    case 3: return TFormatoArquivo::Xlsx;
+  }
+  throw platform::Error(QStringLiteral("Unknown file format %1").arg(formato));
+}
+
 RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem, const char* periodoInicial,
                                                       const char* periodoFinal, const char* dataAbate,
                                                       const char* numeroCaixa, const char* arquivo,
@@ -25,7 +36,7 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem
   ExecutaPontoDeEntrada([&] {
     if (!Global_Library) throw platform::Error(QStringLiteral("The module is not loaded (the session module does not exist)"));
     if (!arquivo || !*arquivo) throw platform::Error(QStringLiteral("No file name given"));
-    if (formato != 0 && formato != 1) throw platform::Error(QStringLiteral("Unknown file format %1").arg(formato));
+    const TFormatoArquivo tipo = FormatoArquivo(formato);
     TFiltrosRastreabilidade filtros;
     filtros.Linha = linha;
     filtros.Ordem = ordem;
@@ -39,7 +50,7 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem
 
     TRelatorioRastreabilidadeDesossa relatorio(&Global_Library->DBXConnection);
     try {
-      relatorio.Exporta(filtros, Texto(arquivo), formato == 0 ? TFormatoArquivo::Pdf : TFormatoArquivo::Arquivo);
+      relatorio.Exporta(filtros, Texto(arquivo), tipo);
     } catch (const EFiltroRecusado&) {
       resultado = 1;
       throw;

@@ -2,6 +2,7 @@
 
 #include "data_access/Field.h"
 #include "reports/U_RRastreabilidadeDesossaLayout.h"
+#include "reports/U_RRastreabilidadePlanilhas.h"
 #include "session/UFuncoesServidor.h"
 
 namespace {
@@ -79,6 +80,16 @@ void TRelatorioRastreabilidadeDesossa::Exporta(const TFiltrosRastreabilidade& fi
     }
   } fecha{Dados};
   Dados.cds_Relatorio.open();
-  if (formato == TFormatoArquivo::Pdf) ppRelatorio.printToPdf(arquivo);
-  else ppRelatorio.printToArchive(arquivo);
+  switch (formato) {
+    case TFormatoArquivo::Pdf: ppRelatorio.printToPdf(arquivo); break;
+    case TFormatoArquivo::Arquivo: ppRelatorio.printToArchive(arquivo); break;
+    case TFormatoArquivo::Csv:
+      reports::writeRows(Dados.cds_Relatorio, reports::ColunasPlanilhaDesossa(), arquivo,
+                         reports::SpreadsheetFormat::Csv);
+      break;
+    case TFormatoArquivo::Xlsx:
+      reports::writeRows(Dados.cds_Relatorio, reports::ColunasPlanilhaDesossa(), arquivo,
+                         reports::SpreadsheetFormat::Xlsx);
+      break;
+  }
 }

@@ -30,8 +30,9 @@
 #include "reports/U_RRastreabilidadeDesossaDados.h"
 #include "reports/U_RRastreabilidadeDesossaFiltros.h"
 
-// The kind of file a batch export writes.
-enum class TFormatoArquivo { Pdf, Arquivo };
+// The kind of file a batch export writes: the pages (PDF, archive) or the
+// rows (CSV, XLSX; see RowsToSpreadsheet.h).
+enum class TFormatoArquivo { Pdf, Arquivo, Csv, Xlsx };
 
 class TRelatorioRastreabilidadeDesossa : public QObject {
   Q_OBJECT

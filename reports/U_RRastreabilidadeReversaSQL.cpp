@@ -130,7 +130,8 @@ QStringList SqlRastreabilidadeReversa() {
   // Weighings per box and animal, then per box with the animals' names
   // listed once each; the box's storage and the descriptions last.
   QStringList linhas;
-  linhas << "select b.ordem_producao,"
+  linhas << "select trim(user) usuario,"
+         << "       b.ordem_producao,"
          << "       b.id_linha_producao,"
          << "       lp.descricao descricao_linha,"
          << "       lo.numero_caixa,"

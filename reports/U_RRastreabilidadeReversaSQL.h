@@ -26,7 +26,7 @@
 //
 // One row per box, production order, line and product, ordered by order,
 // box number and product code; columns:
-//   ORDEM_PRODUCAO, ID_LINHA_PRODUCAO, DESCRICAO_LINHA, NUMERO_CAIXA,
+//   USUARIO (the database user, trimmed), ORDEM_PRODUCAO, ID_LINHA_PRODUCAO, DESCRICAO_LINHA, NUMERO_CAIXA,
 //   DESCRICAO_CAMARA, DESCRICAO_END_ALMOXARIFADO, ID_PALLET, CODIGO_PRODUTO,
 //   DESCRICAO_PRODUTO, PESAGENS (weighings of the matched animals in the box),
 //   PESO (their weight), ANIMAIS (the matched animals' identifications,

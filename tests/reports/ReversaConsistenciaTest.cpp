@@ -119,9 +119,9 @@ class ReversaConsistencia : public ::testing::Test {
     st->execute();
     Caixas out;
     while (st->next()) {
-      const std::string k = chave(st->value(0).toFloat(), st->value(3).toFloat(), st->value(7).toFloat());
+      const std::string k = chave(st->value(1).toFloat(), st->value(4).toFloat(), st->value(8).toFloat());
       EXPECT_EQ(out.count(k), 0u) << "box listed twice: " << k;
-      out[k] = (st->value(9).toText() + '|' + QString::number(st->value(10).toFloat(), 'f', 3)).toStdString();
+      out[k] = (st->value(10).toText() + '|' + QString::number(st->value(11).toFloat(), 'f', 3)).toStdString();
     }
     return out;
   }

@@ -1,0 +1,38 @@
+#pragma once
+// What rastreio export and rastreio recall share: option values and the
+// refusal of filters by the module's checks.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "platform/Errors.h"
+
+namespace host {
+
+// A filter that the module's checks refused: its message is the user's.
+class RefusedFilter : public platform::Error {
+ public:
+  using platform::Error::Error;
+};
+
+inline double numberOption(const QString& option, const QString& value) {
+  bool ok = false;
+  const double n = value.trimmed().toDouble(&ok);
+  if (!ok) throw platform::Error(QStringLiteral("%1 needs a number").arg(option));
+  return n;
+}
+
+// The module's file format number: pdf 0, archive 1, csv 2, xlsx 3.
+inline std::int32_t formatOption(const QString& value) {
+  if (value == "pdf") return 0;
+  if (value == "archive") return 1;
+  if (value == "csv") return 2;
+  if (value == "xlsx") return 3;
+  throw platform::Error(QStringLiteral("--format is pdf, archive, csv or xlsx"));
+}
+
+// An optional text argument: null when the option was absent.
+inline const char* orNull(const std::optional<QByteArray>& text) { return text ? text->constData() : nullptr; }
+
+}  // namespace host

@@ -1,0 +1,50 @@
+#pragma once
+// A data set's rows written to a spreadsheet file: CSV for any spreadsheet
+// program, or XLSX with typed cells.
+//
+// CSV: UTF-8 with a byte-order mark (so spreadsheet programs take it as
+// UTF-8), fields separated by ";" and records ended by CR LF, a header line
+// of the column titles. Numbers use the module's decimal separator and no
+// thousands separator; dates "dd/mm/yyyy"; a null is an empty field. A field
+// holding ";", a quote, a line break or an outer blank is quoted (quotes
+// doubled). A text cell that a spreadsheet program would run as a formula
+// (it begins with =, +, -, @, a tab or a carriage return) gets a leading
+// apostrophe, so it stays text.
+//
+// XLSX: one worksheet, a bold header row frozen above the rows, the given
+// column widths, number cells with the column's format, date cells as
+// dates, text cells as strings (never formulas). Rows are streamed
+// (constant-memory mode), so the memory does not grow with the rows.
+//
+// The file is written under a temporary name in the target's folder and
+// takes the target's name only when complete: a failure leaves the previous
+// file as it was. Errors throw platform::Error naming the file.
+#include <QString>
+#include <vector>
+
+namespace data {
+class DataSet;
+}
+
+namespace reports {
+
+enum class SpreadsheetFormat { Csv, Xlsx };
+
+struct SpreadsheetColumn {
+  enum class Kind { Text, Number, Date };
+  QString field;      // the data set's field
+  QString title;      // the header cell
+  Kind kind = Kind::Text;
+  int decimals = 0;   // numbers: digits after the separator
+  double width = 12;  // XLSX: characters
+};
+
+// Writes every row of the open data set, from the first, in the columns'
+// order; the data set is left on its last row.
+void writeRows(data::DataSet& rows, const std::vector<SpreadsheetColumn>& columns, const QString& path,
+               SpreadsheetFormat format);
+
+// The text of one CSV field (without the separator).
+QString csvField(const QString& text, bool mayBeFormula);
+
+}  // namespace reports

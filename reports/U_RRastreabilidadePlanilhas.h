@@ -1,0 +1,18 @@
+#pragma once
+// The columns in which the traceability report's rows and the recall's rows
+// go to a spreadsheet (see RowsToSpreadsheet.h): titles as the printed
+// reports caption them, numbers and dates typed.
+#include <vector>
+
+#include "reports/RowsToSpreadsheet.h"
+
+namespace reports {
+
+// The report rows (cds_Relatorio): order, line, product, producer, farm,
+// municipality, state, slaughter date and sequence, side, "SISBOV", pH, weight.
+std::vector<SpreadsheetColumn> ColunasPlanilhaDesossa();
+// The recall rows: order, line, box, chamber, address, pallet, product,
+// weighings, weight, animals.
+std::vector<SpreadsheetColumn> ColunasPlanilhaReversa();
+
+}  // namespace reports
