@@ -140,6 +140,15 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent), findBar(nullptr) 
   pageCounter_ = new QTimer(this);
   pageCounter_->setInterval(0);
   connect(pageCounter_, &QTimer::timeout, this, [this] { platform::runGuarded([this] { countPages(); }); });
+  // A timer of the window's own rather than a free single shot: a pending
+  // single shot outlives the window, and its code would be gone once the
+  // host has unloaded the module.
+  countingStart_ = new QTimer(this);
+  countingStart_->setSingleShot(true);
+  countingStart_->setInterval(50);
+  connect(countingStart_, &QTimer::timeout, this, [this] {
+    if (isVisible()) pageCounter_->start();
+  });
 
   connect(ppViewer1, &report::PageViewer::zoomChanged, this, &TCF_Preview7::zoomChangedByWheel);
   connect(ppViewer1, &report::PageViewer::pageChanged, this,
@@ -253,6 +262,7 @@ void TCF_Preview7::showEvent(QShowEvent* event) {
 }
 
 void TCF_Preview7::hideEvent(QHideEvent* event) {
+  countingStart_->stop();
   pageCounter_->stop();
   QDialog::hideEvent(event);
 }
@@ -274,9 +284,7 @@ void TCF_Preview7::NumEdit1Enter(QObject*) {
   Executed = true;
   ppViewer1->generate();
   // The rest is counted once the first page is on the screen.
-  QTimer::singleShot(50, pageCounter_, [this] {
-    if (isVisible()) pageCounter_->start();
-  });
+  countingStart_->start();
 }
 
 void TCF_Preview7::countPages() {

@@ -115,6 +115,7 @@ class TCF_Preview7 : public QDialog {
 
   bool Executed = false;
   QTimer* pageCounter_;
+  QTimer* countingStart_;  // starts pageCounter_ once the first page is on the screen
 };
 
 // The preview window being shown, set by whoever creates it.

@@ -34,6 +34,9 @@ class ViewerDocument;
 
 class PageViewer : public QAbstractScrollArea {
   Q_OBJECT
+  // Readable through Qt's meta-object system, for a host that drives the
+  // module's windows without its classes.
+  Q_PROPERTY(bool hasPages READ hasPages)
  public:
   enum class ZoomSetting { PageWidth, WholePage, Percentage };
 

@@ -20,52 +20,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "embedded_db/Database.h"
-#include "embedded_db/DemoData.h"
-#include "embedded_db/Statement.h"
+#include "bench/demo_order/DemoOrder.h"
 
 namespace {
-
-// The benchmark's own throw-away account in its own demo database.
-const char* const kUser = "KALMO";
-const char* const kPassword = "bench-exp-account-8Q";
-const char* const kRolePassword = "BENCHEXPROLE8Q";
-
-QString demoDatabase(std::int64_t weighings, bool regenerate) {
-  QDir().mkpath(RASTREIO_BENCH_DATA_DIR);
-  const QString path = QString(RASTREIO_BENCH_DATA_DIR) + "/report_export_" + QString::number(weighings) + ".db";
-  if (!regenerate && QFileInfo::exists(path)) return path;
-  QFile::remove(path);
-  embedded::DemoOptions options;
-  options.weighings = weighings;
-  options.server.user = kUser;
-  options.server.password = kPassword;
-  options.server.rolePassword = kRolePassword;
-  embedded::generateDemoDatabase(path, options);
-  return path;
-}
-
-struct Order {
-  QString table, line, company;
-  int weighings = 0;
-};
-
-// The production table with the median number of weighings.
-Order typicalOrder(const QString& path) {
-  auto db = embedded::Database::open(path, kUser, kPassword);
-  db->execute(QStringLiteral("SET ROLE KALMO_USER IDENTIFIED BY ") + kRolePassword);
-  auto st = db->prepare(
-      "select t.id_tabela_pcp, t.id_linha_producao, t.codigo_empresa, count(*) n "
-      "from kalmo_pcp.tabela_pcp t, kalmo_pcp.ordem_producao op, kalmo_pec.pesagem_desossa pd "
-      "where op.id_tabela_pcp = t.id_tabela_pcp and pd.id_ordem_producao = op.id_ordem_producao "
-      "group by t.id_tabela_pcp, t.id_linha_producao, t.codigo_empresa order by n, t.id_tabela_pcp");
-  st->execute();
-  std::vector<Order> orders;
-  while (st->next())
-    orders.push_back({st->value(0).toText(), st->value(1).toText(), st->value(2).toText(), int(st->value(3).toInt())});
-  if (orders.empty()) return {};
-  return orders[orders.size() / 2];
-}
 
 int pagesOf(const QString& pdf) {
   QProcess p;
@@ -81,8 +38,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const bool quick = app.arguments().contains("--quick");
   const bool regenerate = app.arguments().contains("--regenerate");
-  const QString db = demoDatabase(quick ? 50000 : 1000000, regenerate);
-  const Order order = typicalOrder(db);
+  const QString db = bench::demoDatabase(quick ? 50000 : 1000000, regenerate);
+  const bench::DemoOrder order = bench::typicalOrder(db);
   if (order.table.isEmpty()) {
     std::fprintf(stderr, "no production order with weighings\n");
     return 1;
@@ -90,9 +47,7 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("RASTREIO_USER", kUser);
-  env.insert("RASTREIO_PASSWORD", kPassword);
-  env.insert("RASTREIO_ROLE_PASSWORD", kRolePassword);
+  bench::addDemoAccount(env);
   env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   const QString pdf = dir.filePath("order.pdf");

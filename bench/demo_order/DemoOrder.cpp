@@ -1,0 +1,59 @@
+#include "bench/demo_order/DemoOrder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+#include "embedded_db/Database.h"
+#include "embedded_db/DemoData.h"
+#include "embedded_db/Statement.h"
+
+namespace bench {
+namespace {
+// The benchmarks' own throw-away account in their own demo database.
+const char* const kUser = "KALMO";
+const char* const kPassword = "bench-exp-account-8Q";
+const char* const kRolePassword = "BENCHEXPROLE8Q";
+}  // namespace
+
+QString demoDatabase(std::int64_t weighings, bool regenerate) {
+  QDir().mkpath(RASTREIO_BENCH_DATA_DIR);
+  const QString path = QString(RASTREIO_BENCH_DATA_DIR) + "/report_export_" + QString::number(weighings) + ".db";
+  if (!regenerate && QFileInfo::exists(path)) return path;
+  QFile::remove(path);
+  embedded::DemoOptions options;
+  options.weighings = weighings;
+  options.server.user = kUser;
+  options.server.password = kPassword;
+  options.server.rolePassword = kRolePassword;
+  embedded::generateDemoDatabase(path, options);
+  return path;
+}
+
+void addDemoAccount(QProcessEnvironment& env) {
+  env.insert("RASTREIO_USER", kUser);
+  env.insert("RASTREIO_PASSWORD", kPassword);
+  env.insert("RASTREIO_ROLE_PASSWORD", kRolePassword);
+}
+
+DemoOrder typicalOrder(const QString& database) {
+  auto db = embedded::Database::open(database, kUser, kPassword);
+  db->execute(QStringLiteral("SET ROLE KALMO_USER IDENTIFIED BY ") + kRolePassword);
+  auto st = db->prepare(
+      "select t.id_tabela_pcp, t.id_linha_producao, l.descricao, t.codigo_empresa, count(*) n "
+      "from kalmo_pcp.tabela_pcp t, kalmo_pcp.linha_producao l, kalmo_pcp.ordem_producao op, "
+      "kalmo_pec.pesagem_desossa pd "
+      "where l.id_linha_producao = t.id_linha_producao and op.id_tabela_pcp = t.id_tabela_pcp "
+      "and pd.id_ordem_producao = op.id_ordem_producao "
+      "group by t.id_tabela_pcp, t.id_linha_producao, l.descricao, t.codigo_empresa order by n, t.id_tabela_pcp");
+  st->execute();
+  std::vector<DemoOrder> orders;
+  while (st->next())
+    orders.push_back({st->value(0).toText(), st->value(1).toText(), st->value(2).toText(), st->value(3).toText(),
+                      int(st->value(4).toInt())});
+  if (orders.empty()) return {};
+  return orders[orders.size() / 2];
+}
+
+}  // namespace bench
