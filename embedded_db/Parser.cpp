@@ -352,6 +352,9 @@ class Parser {
       item->query = parseQuery();
       expectSymbol(")");
     } else {
+      // Words that begin a row source other than a table or a query.
+      if (peek(1).isSymbol("(") && (peek().isWord("LATERAL") || peek().isWord("TABLE")))
+        unsupported(peek().text.toUpper() + " (...) in FROM");
       item->table << expectName("table name");
       if (acceptSymbol(".")) item->table << expectName("table name");
     }

@@ -332,6 +332,7 @@ TEST_F(OracleFeaturesTest, UnsupportedFeaturesAreNamed) {
       {"select * from dual fetch first 1 rows only", "ORA-03001: unimplemented feature: FETCH FIRST"},
       {"select * from dual for update", "ORA-03001: unimplemented feature: FOR UPDATE"},
       {"select * from dual natural join dual", "ORA-03001: unimplemented feature: NATURAL JOIN"},
+      {"select 1 from dual, lateral (select 1 from dual)", "ORA-03001: unimplemented feature: LATERAL"},
       {"select * from (select 1 x from dual) pivot (count(*) for x in (1))", "ORA-03001: unimplemented feature: PIVOT"},
       {"select regexp_like('a', 'a') from dual", "ORA-03001: unimplemented feature: the function REGEXP_LIKE"},
       {"select cast(1 as varchar2(10)) from dual", "ORA-03001: unimplemented feature: CAST"},
