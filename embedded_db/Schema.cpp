@@ -130,7 +130,8 @@ CREATE TABLE kalmo_mat__endereco_almoxarifado (
 )SQL";
 
 // The joins and filters of the report statements, read from the side that
-// the planner starts from.
+// the planner starts from; the recall trace starts from the animal (its
+// document number, its slaughter record) or the received item.
 const char* const kIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS ix_linha_producao_empresa ON kalmo_pcp__linha_producao (codigo_empresa);
 CREATE INDEX IF NOT EXISTS ix_tabela_pcp_linha ON kalmo_pcp__tabela_pcp (id_linha_producao);
@@ -146,6 +147,12 @@ CREATE INDEX IF NOT EXISTS ix_historico_registro_banda ON kalmo_pec__historico_a
 CREATE INDEX IF NOT EXISTS ix_lote_entrada_item_tabela ON kalmo_pcp__lote_entrada (id_item_tabela_pcp);
 CREATE INDEX IF NOT EXISTS ix_lote_entrada_caixa ON kalmo_pcp__lote_entrada (numero_caixa);
 CREATE INDEX IF NOT EXISTS ix_item_tabela_pcp_tabela ON kalmo_pcp__item_tabela_pcp (id_tabela_pcp);
+CREATE INDEX IF NOT EXISTS ix_pesagem_registro_abate ON kalmo_pec__pesagem_desossa (id_registro_abate);
+CREATE INDEX IF NOT EXISTS ix_registro_abate_dia ON kalmo_pec__registro_abate (id_dia);
+CREATE INDEX IF NOT EXISTS ix_dia_numero ON kalmo_pec__dia (numero_dia);
+CREATE INDEX IF NOT EXISTS ix_recepcao_item_rastreado_dia ON kalmo_pcp__recepcao_item_rastreado (dia);
+CREATE INDEX IF NOT EXISTS ix_item_recepcao_rastreado ON kalmo_ven__item_recepcao_produto (id_recepcao_item_rastreado);
+CREATE INDEX IF NOT EXISTS ix_lote_entrada_recepcao ON kalmo_pcp__lote_entrada (id_item_recepcao_produto);
 ANALYZE;
 )SQL";
 

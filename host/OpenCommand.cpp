@@ -15,10 +15,11 @@ namespace {
 
 void printUsage() {
   std::printf(
-      "Usage: rastreio open --server S [--company C] [--modeless] [--library PATH]\n"
+      "Usage: rastreio open --server S [--company C] [--modeless] [--recall] [--library PATH]\n"
       "  --server S    the database: a demo database file, or a server name (see README)\n"
       "  --company C   the company code handed to the module\n"
       "  --modeless    open the report window without waiting (no clock check)\n"
+      "  --recall      open the recall trace window \"Rastreabilidade Reversa\" instead\n"
       "  --library P   the module's shared library (default: beside rastreio)\n"
       "The account comes from RASTREIO_USER / RASTREIO_PASSWORD or the settings file\n"
       "%s; it is never taken from the command line.\n",
@@ -29,7 +30,7 @@ void printUsage() {
 
 int runOpen(const QStringList& args) {
   QString server, company, library = ModuleLibrary::defaultPath();
-  bool modeless = false;
+  bool modeless = false, recall = false;
   try {
     for (CommandLine line(args); !line.atEnd();) {
       const QString a = line.next();
@@ -44,6 +45,8 @@ int runOpen(const QStringList& args) {
         library = line.value();
       } else if (a == "--modeless") {
         modeless = true;
+      } else if (a == "--recall") {
+        recall = true;
       } else {
         line.unknownOption();
       }
@@ -59,6 +62,12 @@ int runOpen(const QStringList& args) {
 
   try {
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
+      if (recall) {
+        if (!module.Ex_F_RRastreabilidadeReversa) throw platform::Error(QStringLiteral("this module has no recall trace"));
+        module.Ex_F_RRastreabilidadeReversa(0, modeless ? 0 : 1);
+        module.checkLastCall("Ex_F_RRastreabilidadeReversa");
+        return;
+      }
       module.Ex_F_RRastreabilidadeDesossa(0, modeless ? 0 : 1);
       module.checkLastCall("Ex_F_RRastreabilidadeDesossa");
     });

@@ -23,6 +23,9 @@ RASTREIO_EXPORT void LibExit();
 // 0) after checking the server's clock against the local one, or without
 // waiting. The first argument is ignored.
 RASTREIO_EXPORT void Ex_F_RRastreabilidadeDesossa(std::int32_t reservado, std::uint8_t modal);
+// Opens the recall trace window "Rastreabilidade Reversa" as the report
+// window is opened: modal (after the clock check) when modal is not 0.
+RASTREIO_EXPORT void Ex_F_RRastreabilidadeReversa(std::int32_t reservado, std::uint8_t modal);
 
 // 0 when the latest entry-point call succeeded. Otherwise the length in bytes
 // of its failure message (UTF-8), of which the first size - 1 bytes are copied

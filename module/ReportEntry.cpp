@@ -17,32 +17,14 @@ bool HorariosConferem(platform::DateTime servidor, platform::DateTime local) {
   return !(servidor.days() - kTolerancia > local.days() || servidor.days() + kTolerancia < local.days());
 }
 
-void AbreJanelaDoRelatorio(bool modal, const TRelogio& horaDoServidor, const TRelogio& horaLocal) {
-  auto* janela = createForm<TF_RRastreabilidadeDesossa>();
-  if (Application) Application->adopt(janela);
-  F_RRastreabilidadeDesossa = janela;
+void AvisoDoRelogio() {
+  platform::ui().showMessage(platform::MessageKind::Warning,
+                             QString::fromUtf8("Data/hora do servidor é muito diferente do computador local."),
+                             QStringLiteral("Aviso"));
+}
 
-  const platform::DateTime servidor = horaDoServidor();
-  const platform::DateTime local = horaLocal();
-  if (!modal) {
-    janela->show();
-    return;
-  }
-  // The modal window goes when the call ends, shown or not.
-  struct Destroi {
-    TF_RRastreabilidadeDesossa* janela;
-    ~Destroi() {
-      if (Application) Application->destroyOwned(janela);
-      else delete janela;
-    }
-  } destroi{janela};
-  if (!HorariosConferem(servidor, local)) {
-    platform::ui().showMessage(platform::MessageKind::Warning,
-                               QString::fromUtf8("Data/hora do servidor é muito diferente do computador local."),
-                               QStringLiteral("Aviso"));
-    return;
-  }
-  platform::ui().showModal(*janela);
+void AbreJanelaDoRelatorio(bool modal, const TRelogio& horaDoServidor, const TRelogio& horaLocal) {
+  AbreJanela(F_RRastreabilidadeDesossa, modal, horaDoServidor, horaLocal);
 }
 
 RASTREIO_EXPORT void Ex_F_RRastreabilidadeDesossa(std::int32_t, std::uint8_t modal) {

@@ -14,6 +14,10 @@
 #include <functional>
 
 #include "platform/DateTime.h"
+#include "platform/ModuleApplication.h"
+#include "platform/UiServices.h"
+#include "module/ModuleState.h"
+#include "forms/C_Global_Form7.h"
 
 using TRelogio = std::function<platform::DateTime()>;
 
@@ -22,3 +26,35 @@ void AbreJanelaDoRelatorio(bool modal, const TRelogio& horaDoServidor, const TRe
 // False when the server's clock is more than three hours ahead of or behind
 // the local one; a difference of exactly three hours passes.
 bool HorariosConferem(platform::DateTime servidor, platform::DateTime local);
+
+// The clock warning of a modal showing refused.
+void AvisoDoRelogio();
+
+// The same steps for any of the module's windows: a new TJanela (made with
+// createForm, owned by the application object) becomes the current one.
+template <typename TJanela>
+void AbreJanela(TJanela*& atual, bool modal, const TRelogio& horaDoServidor, const TRelogio& horaLocal) {
+  auto* janela = createForm<TJanela>();
+  if (Application) Application->adopt(janela);
+  atual = janela;
+
+  const platform::DateTime servidor = horaDoServidor();
+  const platform::DateTime local = horaLocal();
+  if (!modal) {
+    janela->show();
+    return;
+  }
+  // The modal window goes when the call ends, shown or not.
+  struct Destroi {
+    TJanela* janela;
+    ~Destroi() {
+      if (Application) Application->destroyOwned(janela);
+      else delete janela;
+    }
+  } destroi{janela};
+  if (!HorariosConferem(servidor, local)) {
+    AvisoDoRelogio();
+    return;
+  }
+  platform::ui().showModal(*janela);
+}

@@ -36,11 +36,15 @@ QString Identificacao(const QString& numero, const QString& data, const QString&
 const char* const kColunasPesagem =
     "select pd.id_lote_entrada, t.id_tabela_pcp ordem_producao, t.id_linha_producao, pd.sequencial_produto, pd.peso,";
 
-// The production table of a weighing, of a company the user may see.
+// The weighing and its production table, of a company the user may see;
+// they follow the tables of the animal, which come first in each origin:
+// the embedded database joins in the order written, so a search starts
+// from the animal (its document number, slaughter record or received
+// item) and reaches its weighings through their indexes.
 const char* const kTabelasProducao[] = {
-    "  from kalmo_pec.pesagem_desossa pd,",
+    "       kalmo_pec.pesagem_desossa pd,",
     "       kalmo_pcp.ordem_producao op,",
-    "       kalmo_pcp.tabela_pcp t,",
+    "       kalmo_pcp.tabela_pcp t",
 };
 const char* const kJuncoesProducao[] = {
     " where op.id_ordem_producao = pd.id_ordem_producao",
@@ -69,11 +73,11 @@ QStringList SqlRastreabilidadeReversa() {
   // Animals whose identification document has a transit document: producer
   // and farm of the producer's invoice.
   m << kColunasPesagem << "       " + Identificacao("dia.numero_dia", "ra.data_abate", "ra.sequencia_abate");
-  Acrescenta(m, kTabelasProducao);
-  m << "       kalmo_pec.registro_abate ra,"
-    << "       kalmo_pec.dia dia,"
+  m << "  from kalmo_pec.dia dia,"
+    << "       kalmo_pec.registro_abate ra,"
     << "       kalmo_pec.gta gta,"
-    << "       kalmo_pec.nota_fiscal_produtor nfp";
+    << "       kalmo_pec.nota_fiscal_produtor nfp,";
+  Acrescenta(m, kTabelasProducao);
   Acrescenta(m, kJuncoesProducao);
   m << "   and ra.id_registro_abate = pd.id_registro_abate"
     << "   and dia.id_dia = ra.id_dia"
@@ -88,10 +92,10 @@ QStringList SqlRastreabilidadeReversa() {
   // order. They carry no document number, so a number filter skips them.
   m << "union all"
     << kColunasPesagem << "       " + Identificacao("null", "ra.data_abate", "ra.sequencia_abate");
-  Acrescenta(m, kTabelasProducao);
-  m << "       kalmo_pec.registro_abate ra,"
+  m << "  from kalmo_pec.registro_abate ra,"
     << "       kalmo_pec.lote_abate la,"
-    << "       kalmo_pec.ordem_compra_gado oc";
+    << "       kalmo_pec.ordem_compra_gado oc,";
+  Acrescenta(m, kTabelasProducao);
   Acrescenta(m, kJuncoesProducao);
   m << "   and ra.id_registro_abate = pd.id_registro_abate"
     << "   and la.id_lote_abate = ra.id_lote_abate"
@@ -114,10 +118,10 @@ QStringList SqlRastreabilidadeReversa() {
   // item: slaughter data of the received item, no producer or farm.
   m << "union all"
     << kColunasPesagem << "       " + Identificacao("rir.dia", "rir.data_abate", "rir.sequencia_abate");
-  Acrescenta(m, kTabelasProducao);
-  m << "       kalmo_pcp.lote_entrada lo,"
+  m << "  from kalmo_pcp.recepcao_item_rastreado rir,"
     << "       kalmo_ven.item_recepcao_produto ir,"
-    << "       kalmo_pcp.recepcao_item_rastreado rir";
+    << "       kalmo_pcp.lote_entrada lo,";
+  Acrescenta(m, kTabelasProducao);
   Acrescenta(m, kJuncoesProducao);
   m << "   and pd.id_registro_abate is null"
     << "   and lo.id_lote_entrada = pd.id_lote_entrada"
