@@ -57,7 +57,8 @@ QLabel* descricao(QWidget* pai, const char* nome, int topo) {
 }
 
 // A lookup button over a number edit: the first column goes into the edit,
-// the second into the description label.
+// the second into the description label. The statement's row 0 "<Todos>"
+// stands for no filter, so a field left at 0 is found.
 lookup::TklPesquisa* pesquisa(QWidget* pai, const char* nome, int topo, TNumEdit* retorno, QLabel* rotuloDescricao,
                               const QStringList& sql, const char* naoEncontrado) {
   auto* b = new lookup::TklPesquisa(pai);
@@ -113,7 +114,8 @@ void TF_RRastreabilidadeReversa::montaFiltros() {
   edtProdutor = numero(this, "edtProdutor", {144, 136, 70, 21});
   lblProdutor = descricao(this, "lblProdutor", 140);
   b_Produtor = pesquisa(this, "b_Produtor", 135, edtProdutor, lblProdutor,
-                        {"select e.id_entidade \"Produtor\",", "       e.nome \"Nome\"", "  from kalmo_ven.entidade e"},
+                        {"select e.id_entidade \"Produtor\",", "       e.nome \"Nome\"", "  from kalmo_ven.entidade e",
+                         "union all", "select 0 \"Produtor\",", "       '<Todos>' \"Nome\"", "  from dual"},
                         "Produtor não encontrado!");
 
   rotulo(this, "Label4", QStringLiteral("Propriedade"), {38, 166, 100, 13});
@@ -121,7 +123,8 @@ void TF_RRastreabilidadeReversa::montaFiltros() {
   lblPropriedade = descricao(this, "lblPropriedade", 166);
   b_Propriedade = pesquisa(this, "b_Propriedade", 161, edtPropriedade, lblPropriedade,
                            {"select pr.id_propriedade_rural \"Propriedade\",", "       pr.descricao \"Descrição\"",
-                            "  from kalmo_pec.propriedade_rural pr"},
+                            "  from kalmo_pec.propriedade_rural pr", "union all", "select 0 \"Propriedade\",",
+                            "       '<Todos>' \"Descrição\"", "  from dual"},
                            "Propriedade não encontrada!");
 
   ckPeriodo = new QCheckBox(QString::fromUtf8("   Período de Abate"), this);
