@@ -38,6 +38,19 @@ void CellLookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   QStyledItemDelegate::paint(painter, o, index);
 }
 
+QSize CellLookDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  CellLook plain, selected;
+  if (look_) {
+    look_(index, false, plain);
+    look_(index, true, selected);
+  }
+  if (!plain.bold && !selected.bold) return QStyledItemDelegate::sizeHint(option, index);
+  QStyleOptionViewItem o = option;
+  o.font.setBold(true);
+  o.fontMetrics = QFontMetrics(o.font);
+  return QStyledItemDelegate::sizeHint(o, index);
+}
+
 bool CellLookDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) {
   if (!(index.flags() & Qt::ItemIsUserCheckable)) return QStyledItemDelegate::editorEvent(event, model, option, index);

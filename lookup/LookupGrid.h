@@ -32,6 +32,9 @@ class CellLookDelegate : public QStyledItemDelegate {
  public:
   CellLookDelegate(CellLookFn look, QObject* parent) : QStyledItemDelegate(parent), look_(std::move(look)) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Room for the text in the bold font when a row's look may make it bold
+  // (the selected row), so that it is never cut short there.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // A click anywhere in a tick cell ticks or unticks it.
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;

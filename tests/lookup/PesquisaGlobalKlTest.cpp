@@ -142,6 +142,16 @@ TEST_F(PesquisaGlobalKl, PagedModeRunsSearchesAndSortsInTheDatabase) {
   open([&](TF_PesquisaGlobal_kl& d) {
     EXPECT_EQ(d.qryPesquisa->sql(), (QStringList{"SELECT * FROM (", ordersSql(), ")", kWhereMarker, kOrderByMarker}));
     EXPECT_FALSE(d.cxGrid1Header->filterButtons());
+    // The current row is drawn bold: any row's texts fit their columns in bold.
+    QFont bold = d.cxGrid1->font();
+    bold.setBold(true);
+    const int margins = 2 * (d.cxGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, d.cxGrid1) + 1);
+    QAbstractItemModel* m = d.cxGrid1->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+      for (int r = 0; r < m->rowCount(); ++r) {
+        const QString text = m->data(m->index(r, c)).toString();
+        EXPECT_GE(d.cxGrid1->columnWidth(c) - margins, QFontMetrics(bold).horizontalAdvance(text)) << text.toStdString();
+      }
     typeText("desossa");
     EXPECT_EQ(d.cdsPesquisa->filtered(), false);  // typing alone runs nothing
     press(Qt::Key_Return);
