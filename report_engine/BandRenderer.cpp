@@ -20,15 +20,23 @@ QStringView fitText(FontFace& face, double sizePt, QStringView text, Alignment a
     ends.push_back(offset);
     widths.push_back(face.glyph(c).advance * scale);
   });
-  int n = static_cast<int>(widths.size());
-  int first = 0, last = n;  // code points [first, last) are kept
   double total = 0;
   for (double w : widths) total += w;
-  while (first < last && total > maxMicro + 0.5) {
-    bool dropEnd = align == Alignment::Left || (align == Alignment::Center && (last - first) % 2 == 0);
-    if (dropEnd) total -= widths[--last];
-    else total -= widths[first++];
+  // Where the whole text would start against the box's left edge, and the
+  // code points [first, last) that would overlap the box from there.
+  double start = 0;
+  if (align == Alignment::Right) start = maxMicro - total;
+  else if (align == Alignment::Center) start = (maxMicro - total) / 2;
+  const int n = static_cast<int>(widths.size());
+  int first = 0, last = 0;
+  double at = start;
+  for (int i = 0; i < n; ++i) {
+    const double end = at + widths[i];
+    if (end <= 0.5) first = i + 1;      // wholly left of the box
+    if (at < maxMicro - 0.5) last = i + 1;  // starts inside the box
+    at = end;
   }
+  if (last < first) last = first;
   int from = first == 0 ? 0 : ends[first - 1];
   int to = last == 0 ? 0 : ends[last - 1];
   return text.mid(from, to - from);

@@ -22,8 +22,12 @@ class BandRenderer {
   FontSet& fonts_;
 };
 
-// The part of a text that fits a width when cut at the box's edges: the
-// start for left alignment, the end for right, the middle for centre.
+// The part of a text wider than its box that shows in the box: the code
+// points that lie at least partly inside it (the start for left alignment,
+// the end for right, the middle for centre). A code point cut by the box's
+// edge is kept, and painters clip it there, so a field a hair too narrow
+// for its value ("MG" in a 4.5 mm box) shows every character of it, cut at
+// the edge, as a clipped drawing does, instead of losing the last one.
 QStringView fitText(FontFace& face, double sizePt, QStringView text, Alignment align, double maxMicro);
 
 }  // namespace report

@@ -76,7 +76,16 @@ void PagePainter::paint(QPainter& painter, const Page& page, QPointF origin, dou
     switch (item.kind) {
       case ItemKind::Text:
         painter.setPen(QColor::fromRgba(page.fonts[item.style].color));
+        // A text wider than its box is cut at the box's left and right
+        // edges (not above or below, where accents and descenders reach).
+        if (item.textWidth > item.w) {
+          painter.save();
+          painter.setClipRect(QRectF(origin.x() + px(item.x), origin.y() + px(item.y) - px(item.h),
+                                     px(item.w), px(item.h) * 3),
+                              Qt::IntersectClip);
+        }
         for (const QGlyphRun& run : glyphRuns(page, item, origin, s)) painter.drawGlyphRun(QPointF(0, 0), run);
+        if (item.textWidth > item.w) painter.restore();
         break;
       case ItemKind::Line:
         painter.setPen(QPen(QColor::fromRgba(item.pen), penWidth(item.penWidth), Qt::SolidLine, Qt::FlatCap));

@@ -139,6 +139,18 @@ void PdfWriter::addPage(const Page& page) {
         const FontFace& face = primary.face();
         const double left = toPoints(item.textLeft());
         const double y = pageH - toPoints(item.y) - fontSpec.sizePt * face.ascender() / face.unitsPerEm();
+        // A text wider than its box is cut at the box's left and right
+        // edges (not above or below, where accents and descenders reach),
+        // in a saved graphics state of its own.
+        const bool cut = item.textWidth > item.w;
+        const ContentState outside = state;
+        if (cut) {
+          state.endText(out);
+          out += "q ";
+          appendPoint(out, toPoints(item.x), pageH - toPoints(item.y + 2 * item.h));
+          appendPoint(out, toPoints(item.w), toPoints(3 * item.h));
+          out += "re W n\n";
+        }
         if (!state.inText) {
           out += "BT\n";
           state.inText = true;
@@ -179,6 +191,12 @@ void PdfWriter::addPage(const Page& page) {
           advance += g.advance;
         });
         if (current) out += ")Tj\n";
+        if (cut) {
+          // Restoring the graphics state restores the font and colour too.
+          out += "ET Q\n";
+          state = outside;
+          state.inText = false;
+        }
         break;
       }
       case ItemKind::Line: {

@@ -157,27 +157,50 @@ TEST(Layout, TextsAreMeasuredWithArialMetrics) {
   FontSpec f;
   f.sizePt = 8;
   ReportFixture fx;
-  Band& detail = *fx.report.band(BandKind::Detail);
-  detail.addLabel("kg", "Kg", {100, 0, 10, 3}, f, Alignment::Right);
-  detail.addDataText("cutLeft", "NOME", {150, 0, 5, 3}, f);
-  detail.addDataText("cutRight", "NOME", {160, 0, 5, 3}, f, Alignment::Right);
-  fx.addRows({{"A", "ABCDEFGHIJ"}});
-  auto pages = fx.run();
-  const Page& p = pages[0];
-  const Item* kg = findText(p, "Kg");
+  fx.report.band(BandKind::Detail)->addLabel("kg", "Kg", {100, 0, 10, 3}, f, Alignment::Right);
+  fx.addRows({{"A", "x"}});
+  const Item* kg = findText(fx.run()[0], "Kg");
   ASSERT_TRUE(kg);
   // The width the definition was drawn with, and the right edge kept.
   EXPECT_NEAR(toMm(kg->w), 3.44, 0.05);
   EXPECT_EQ(kg->x + kg->w, 120000);  // band origin on the 10 mm margin
-  QStringList shown = texts(p);
-  // A box of 5 mm cuts the text at its edges: the start when left-aligned,
-  // the end when right-aligned.
-  EXPECT_TRUE(shown.contains("AB"));
-  EXPECT_TRUE(shown.contains("HIJ"));
-  for (const Item& item : p.items) {
-    if (item.kind == ItemKind::Text && item.x >= 150000 && item.x < 170000) {
-      EXPECT_LE(item.textWidth, 5000);
-    }
+}
+
+// A text wider than its box keeps the characters that reach into the box
+// (at its start, end or middle by alignment); the one the edge cuts is kept
+// and drawn cut, so a field a hair too narrow loses no character.
+TEST(Layout, TextsWiderThanTheirBoxKeepEveryCharacterThatReachesIntoIt) {
+  struct Case {
+    const char* text;
+    double widthMm;
+    Alignment align;
+    const char* shown;
+    bool drawnCut;  // wider than the box, so painters clip it
+  } cases[] = {
+      {"ABCDEFGHIJ", 5, Alignment::Left, "ABC", true},
+      {"ABCDEFGHIJ", 5, Alignment::Right, "GHIJ", true},
+      {"ABCDEFGHIJ", 5, Alignment::Center, "DEF", true},
+      // The state column of the traceability report: 4.498 mm at 8 points,
+      // where "MG" is 4.55 mm wide.
+      {"MG", 4.498, Alignment::Left, "MG", true},
+      {"AB", 5, Alignment::Left, "AB", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.widthMm) + " mm, shown " + c.shown);
+    FontSpec f;
+    f.sizePt = 8;
+    ReportFixture fx;
+    fx.report.band(BandKind::Detail)->addDataText("cut", "NOME", {150, 0, c.widthMm, 3}, f, c.align);
+    fx.addRows({{"A", c.text}});
+    const Page page = fx.run()[0];
+    // The field under test, beside the fixture's own name field.
+    const Item* item = nullptr;
+    for (const Item& i : page.items)
+      if (i.kind == ItemKind::Text && i.x == 160000) item = &i;
+    ASSERT_TRUE(item);
+    EXPECT_EQ(page.textOf(*item), QString(c.shown));
+    EXPECT_EQ(item->w, fromMm(c.widthMm));
+    EXPECT_EQ(item->textWidth > item->w, c.drawnCut);
   }
 }
 

@@ -4,6 +4,8 @@
 // TrueType.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -123,6 +125,15 @@ TEST(TextDrawing, ScreenAndPrinterPlaceTheSameGlyphsWhereThePdfDoes) {
       EXPECT_GT(pdfInk, 0);
       EXPECT_LE(strayDrawn, drawnInk / 50);
       EXPECT_LE(strayPdf, pdfInk / 50);
+      if (item.textWidth > item.w) {
+        // A text wider than its box is cut at the box's edge everywhere.
+        const int edge = static_cast<int>(std::ceil((item.x + item.w) * scale)) + 1;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+          for (int x = edge; x <= box.right(); ++x) {
+            ASSERT_FALSE(ink(image, x, y)) << "at " << x << "," << y;
+            ASSERT_FALSE(ink(pdf, x, y)) << "pdf at " << x << "," << y;
+          }
+      }
     }
     EXPECT_GE(items, 7);
   }
