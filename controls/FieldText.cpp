@@ -32,7 +32,7 @@ QString fieldEditText(const data::Field& field) {
   const FieldType t = field.dataType();
   if (isInteger(t)) return QString::number(v.toInt());
   if (isFloat(t))
-    return platform::databaseNumberText(v.toFloat()).replace('.', platform::formatSettings().decimalSeparator);
+    return platform::displayNumberText(v.toFloat()).replace('.', platform::formatSettings().decimalSeparator);
   if (t == FieldType::Date) return platform::formatShortDate(v.toDateTime());
   if (isDate(t)) return platform::formatDateTime("c", v.toDateTime());
   return v.toText();

@@ -67,8 +67,8 @@ Value normalizedForField(const Value& value, FieldType type) {
       }
       return value;
     case StorageKind::Text:
-      if (value.kind() == ValueKind::Integer || value.kind() == ValueKind::Float || value.kind() == ValueKind::DateTime)
-        return Value(value.toText());
+      if (value.kind() == ValueKind::Float) return Value(platform::databaseNumberText(value.toFloat()));
+      if (value.kind() == ValueKind::Integer || value.kind() == ValueKind::DateTime) return Value(value.toText());
       return value;
     case StorageKind::DateTime:
       if (value.isNumber()) return Value(platform::DateTime(value.toFloat()));
@@ -87,6 +87,14 @@ bool isNumericField(FieldType type) {
 }
 
 Value cellToValue(const CellView& cell, FieldType type) { return normalizedForField(rawValue(cell), type); }
+
+QString cellText(const CellView& cell) {
+  switch (cell.kind) {
+    case ValueKind::Float: return platform::databaseNumberText(cell.number);
+    case ValueKind::Bytes: return QStringLiteral("<BLOB %1 bytes>").arg(cell.size);
+    default: return rawValue(cell).toText();
+  }
+}
 
 DataType dataTypeForBinding(FieldType type) {
   switch (type) {

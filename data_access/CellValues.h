@@ -25,6 +25,11 @@ platform::Value cellToValue(const CellView& cell, FieldType type);
 // a text field); otherwise the value unchanged.
 platform::Value normalizedForField(const platform::Value& value, FieldType type);
 
+// A cell as the database prints it (the sql tool): numbers as the server's
+// number text (platform/NumberText.h), dates as "dd/mm/yyyy hh:mm:ss",
+// texts as they are, null as empty, BLOBs as "<BLOB n bytes>".
+QString cellText(const CellView& cell);
+
 // The driver's data type for binding a parameter of a field type.
 DataType dataTypeForBinding(FieldType type);
 

@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "embedded_db/Error.h"
+#include "embedded_db/GroupRules.h"
+#include "embedded_db/NumberSql.h"
+#include "embedded_db/Rownum.h"
 
 namespace embedded {
 namespace {
@@ -29,7 +32,7 @@ const QHash<QString, FunctionInfo>& functionTable() {
       {"ROUND", {Function::Round, 1, 2, false}},
       {"TO_CHAR", {Function::ToChar, 1, 3, false}},
       {"TO_DATE", {Function::ToDate, 1, 3, false}},
-      {"TO_NUMBER", {Function::ToNumber, 1, 1, false}},
+      {"TO_NUMBER", {Function::ToNumber, 1, 3, false}},
       {"SUBSTR", {Function::Substr, 2, 3, false}},
       {"TRIM", {Function::Trim, 1, 2, false}},
       {"LTRIM", {Function::LTrim, 1, 2, false}},
@@ -49,6 +52,9 @@ const QHash<QString, FunctionInfo>& functionTable() {
       {"SIGN", {Function::Sign, 1, 1, false}},
       {"GREATEST", {Function::Greatest, 1, -1, false}},
       {"LEAST", {Function::Least, 1, -1, false}},
+      {"POWER", {Function::Power, 2, 2, false}},
+      {"SQRT", {Function::Sqrt, 1, 1, false}},
+      {"REMAINDER", {Function::Remainder, 2, 2, false}},
       {"COUNT", {Function::Count, 0, 1, true}},
       {"SUM", {Function::Sum, 1, 1, true}},
       {"AVG", {Function::Avg, 1, 1, true}},
@@ -94,6 +100,25 @@ struct MergedColumn {
   int rightIndex;
   JoinKind join;
 };
+
+// The type's name in the server's ORA-00932 messages.
+QString typeWord(const OraType& t) {
+  switch (t.kind) {
+    case OraType::Number: return "NUMBER";
+    case OraType::Text: return "CHAR";
+    case OraType::Date: return "DATE";
+    case OraType::Blob: return "BLOB";
+    default: return "-";
+  }
+}
+
+// Values that must share a type (CASE results, COALESCE arguments): a
+// number, a text and a date never mix; a null or a bind variable goes with
+// any of them.
+void requireSameType(const OraType& expected, const OraType& got) {
+  if (expected.kind == OraType::Unknown || got.kind == OraType::Unknown || expected.kind == got.kind) return;
+  throw Error(QString("ORA-00932: inconsistent datatypes: expected %1 got %2").arg(typeWord(expected), typeWord(got)));
+}
 
 struct Scope {
   SelectCore* core = nullptr;
@@ -242,7 +267,9 @@ class Analyzer {
       Scope scope = makeScope(*q.terms[0].core, outer);
       FlagScope allowed(analyticAllowed_, true);
       analyzeExpr(e, &scope);
+      if (containsRownum(e)) q.terms[0].core->usesRownum = true;
     }
+    checkGroupRules(q);
   }
 
   // Sets a flag of the analysis for a part of the tree: analytic functions
@@ -269,14 +296,17 @@ class Analyzer {
     Scope scope = makeScope(core, outer);
     for (size_t i = 0; i < core.from.size(); ++i)
       if (!core.from[i]->usingColumns.isEmpty()) joinUsing(core, i, scope);
-    for (auto& item : core.from)
-      if (item->on) analyzeCondition(*item->on, &scope);
+    for (auto& item : core.from) {
+      if (!item->on) continue;
+      analyzeCondition(*item->on, &scope);
+      if (containsRownum(*item->on)) throw Error("ORA-00900: ROWNUM in a join condition is not supported");
+    }
     if (core.where) {
-      extractRownum(core);
-      if (core.where) {
+      {
         FlagScope marks(outerMarksAllowed_, true);
         analyzeCondition(*core.where, &scope);
       }
+      extractRownumConditions(core);
       if (core.where && containsOuterMark(*core.where)) OuterJoins(core).rewrite();
     }
     for (ExprPtr& g : core.groupBy) analyzeExpr(*g, &scope);
@@ -336,6 +366,9 @@ class Analyzer {
     }
     core.items = std::move(expanded);
     if (core.nestedAggregate) checkNestedAggregates(core);
+    for (const SelectItem& item : core.items) core.usesRownum = core.usesRownum || containsRownum(*item.expr);
+    for (const ExprPtr& g : core.groupBy) core.usesRownum = core.usesRownum || containsRownum(*g);
+    if (core.having) core.usesRownum = core.usesRownum || containsRownum(*core.having);
     return cols;
   }
 
@@ -661,87 +694,6 @@ class Analyzer {
     tables_.push_back(table);
   }
 
-  // ROWNUM conditions among the top-level AND terms of WHERE become a limit.
-  void extractRownum(SelectCore& core) {
-    std::vector<ExprPtr> terms;
-    splitAnd(std::move(core.where), terms);
-    std::vector<ExprPtr> rest;
-    for (ExprPtr& t : terms) {
-      if (t->kind == ExprKind::Compare && (t->args[0]->kind == ExprKind::Rownum || t->args[1]->kind == ExprKind::Rownum)) {
-        bool left = t->args[0]->kind == ExprKind::Rownum;
-        QString op = t->text;
-        if (!left) {
-          if (op == "<") op = ">";
-          else if (op == ">") op = "<";
-          else if (op == "<=") op = ">=";
-          else if (op == ">=") op = "<=";
-        }
-        ExprPtr bound = std::move(t->args[left ? 1 : 0]);
-        if (containsRownum(*bound)) throw Error("ORA-00900: unsupported use of ROWNUM");
-        analyzeExpr(*bound, nullptr);
-        if (op == "=") {
-          if (bound->kind != ExprKind::NumberLit) throw Error("ORA-00900: ROWNUM = accepts a number only");
-          if (bound->text.toDouble() == 1.0) setLimit(core, std::move(bound));
-          else core.rownumNoRows = true;
-        } else if (op == "<=") {
-          setLimit(core, std::move(bound));
-        } else if (op == "<") {
-          auto minusOne = std::make_unique<Expr>(ExprKind::Binary);
-          minusOne->text = "-";
-          minusOne->type = OraType::number();
-          minusOne->args.push_back(std::move(bound));
-          auto one = std::make_unique<Expr>(ExprKind::NumberLit);
-          one->text = "1";
-          one->type = OraType::number();
-          minusOne->args.push_back(std::move(one));
-          setLimit(core, std::move(minusOne));
-        } else {
-          throw Error("ORA-00900: unsupported use of ROWNUM");
-        }
-        continue;
-      }
-      if (containsRownum(*t)) throw Error("ORA-00900: unsupported use of ROWNUM");
-      rest.push_back(std::move(t));
-    }
-    core.where = joinAnd(rest);
-  }
-
-  void setLimit(SelectCore& core, ExprPtr bound) {
-    if (core.rownumLimit) throw Error("ORA-00900: more than one ROWNUM limit");
-    core.rownumLimit = std::move(bound);
-  }
-
-  static bool containsRownum(const Expr& e) {
-    if (e.kind == ExprKind::Rownum) return true;
-    for (const ExprPtr& a : e.args)
-      if (containsRownum(*a)) return true;
-    return false;
-  }
-
-  static void splitAnd(ExprPtr e, std::vector<ExprPtr>& out) {
-    if (e->kind == ExprKind::And) {
-      splitAnd(std::move(e->args[0]), out);
-      splitAnd(std::move(e->args[1]), out);
-      return;
-    }
-    out.push_back(std::move(e));
-  }
-
-  static ExprPtr joinAnd(std::vector<ExprPtr>& terms) {
-    ExprPtr result;
-    for (ExprPtr& t : terms) {
-      if (!result) {
-        result = std::move(t);
-        continue;
-      }
-      auto a = std::make_unique<Expr>(ExprKind::And);
-      a->args.push_back(std::move(result));
-      a->args.push_back(std::move(t));
-      result = std::move(a);
-    }
-    return result;
-  }
-
   // ---- expressions ----
   void analyzeCondition(Expr& e, const Scope* scope) {
     analyzeExpr(e, scope);
@@ -750,13 +702,10 @@ class Analyzer {
 
   void analyzeExpr(Expr& e, const Scope* scope) {
     switch (e.kind) {
-      case ExprKind::NumberLit: {
-        bool ok = false;
-        e.text.toDouble(&ok);
-        if (!ok) throw Error(QString("ORA-01722: invalid number %1").arg(e.text));
+      case ExprKind::NumberLit:
+        numberLiteralSql(e.text);  // ORA-01722 / ORA-01426 for a literal out of range
         e.type = OraType::number();
         return;
-      }
       case ExprKind::StringLit: e.type = e.text.isEmpty() ? OraType() : OraType::text(e.text.size()); return;
       case ExprKind::DateLit: e.type = OraType::date(); return;
       case ExprKind::NullLit: e.type = OraType(); return;
@@ -887,17 +836,21 @@ class Analyzer {
         size_t i = 0;
         if (e.caseHasOperand) analyzeExpr(*e.args[i++], scope);
         OraType result;
-        bool first = true;
         const size_t pairsEnd = e.args.size() - (e.caseHasElse ? 1 : 0);
         for (; i + 1 < pairsEnd; i += 2) {
-          if (e.caseHasOperand) analyzeExpr(*e.args[i], scope);
-          else analyzeCondition(*e.args[i], scope);
+          if (e.caseHasOperand) {
+            analyzeExpr(*e.args[i], scope);
+            requireSameType(e.args[0]->type, e.args[i]->type);
+          } else {
+            analyzeCondition(*e.args[i], scope);
+          }
           analyzeExpr(*e.args[i + 1], scope);
-          result = first ? e.args[i + 1]->type : unifyTypes(result, e.args[i + 1]->type);
-          first = false;
+          requireSameType(result, e.args[i + 1]->type);
+          result = unifyTypes(result, e.args[i + 1]->type);
         }
         if (e.caseHasElse) {
           analyzeExpr(*e.args.back(), scope);
+          requireSameType(result, e.args.back()->type);
           result = unifyTypes(result, e.args.back()->type);
         }
         if (result.kind == OraType::Number) result = OraType::number();
@@ -1007,10 +960,17 @@ class Analyzer {
       case Function::Least: {
         OraType t;
         for (int i = 0; i < n && t.kind == OraType::Unknown; ++i) t = argType(i);
+        if (info.id == Function::Coalesce)
+          for (int i = 0; i < n; ++i) requireSameType(t, argType(i));
         e.type = t.kind == OraType::Number ? OraType::number() : t;
         return;
       }
-      case Function::NullIf: e.type = argType(0); return;
+      case Function::NullIf:
+        // The first value must have a type of its own.
+        if (e.args[0]->kind == ExprKind::NullLit) throw Error("ORA-00932: inconsistent datatypes: expected - got CHAR");
+        requireSameType(argType(0), argType(1));
+        e.type = argType(0);
+        return;
       case Function::Decode: {
         // The type of the first result; a null first result gives text.
         const ExprPtr& first = e.args[2];

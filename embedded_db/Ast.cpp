@@ -17,4 +17,35 @@ Expr::~Expr() {
   }
 }
 
+void splitAnd(ExprPtr condition, std::vector<ExprPtr>& terms) {
+  std::vector<ExprPtr> pending;
+  pending.push_back(std::move(condition));
+  while (!pending.empty()) {
+    ExprPtr e = std::move(pending.back());
+    pending.pop_back();
+    if (e->kind == ExprKind::And) {
+      pending.push_back(std::move(e->args[1]));
+      pending.push_back(std::move(e->args[0]));
+    } else {
+      terms.push_back(std::move(e));
+    }
+  }
+}
+
+ExprPtr joinAnd(std::vector<ExprPtr>& terms) {
+  ExprPtr result;
+  for (ExprPtr& t : terms) {
+    if (!result) {
+      result = std::move(t);
+      continue;
+    }
+    auto a = std::make_unique<Expr>(ExprKind::And);
+    a->type = OraType::boolean();
+    a->args.push_back(std::move(result));
+    a->args.push_back(std::move(t));
+    result = std::move(a);
+  }
+  return result;
+}
+
 }  // namespace embedded

@@ -48,6 +48,7 @@ enum class Function {
   Trunc, Round, ToChar, ToDate, ToNumber,
   Substr, Trim, LTrim, RTrim, Upper, Lower, Length, Instr, Replace, LPad, RPad, Concat,
   Abs, Mod, Floor, Ceil, Sign, Greatest, Least,
+  Power, Sqrt, Remainder,
   Count, Sum, Avg, Min, Max,
   GetEmpresa, PermissaoEmpresa,
   Translate, Initcap, Chr, Ascii,
@@ -86,6 +87,11 @@ struct Expr {
   Expr& operator=(const Expr&) = delete;
 };
 
+// The terms of a condition's top-level ANDs, in order (without recursion).
+void splitAnd(ExprPtr condition, std::vector<ExprPtr>& terms);
+// The terms joined by AND again; nullptr for none.
+ExprPtr joinAnd(std::vector<ExprPtr>& terms);
+
 // A column that a FROM item or a query offers.
 struct OutColumn {
   QString name;     // the Oracle name (upper case unless quoted)
@@ -116,6 +122,12 @@ struct SelectItem {
   bool hasAlias = false;
 };
 
+// "ROWNUM <op> bound" (op one of = <> < <= > >=).
+struct RownumBound {
+  QString op;
+  ExprPtr bound;
+};
+
 struct SelectCore {
   bool distinct = false;
   std::vector<SelectItem> items;
@@ -123,10 +135,14 @@ struct SelectCore {
   ExprPtr where;
   std::vector<ExprPtr> groupBy;
   ExprPtr having;
-  // Set by the analyser: a limit taken from ROWNUM conditions of the WHERE
-  // clause (those conditions are then left out of the SQLite text).
-  ExprPtr rownumLimit;
-  bool rownumNoRows = false;
+  // Set by the analyser. ROWNUM numbers the rows that leave the FROM/WHERE
+  // step, before grouping, DISTINCT and ORDER BY. Conditions on it are taken
+  // out of WHERE: ANDed comparisons of ROWNUM with values that no row
+  // changes make a limit (rownumBounds); any other use is a filter applied
+  // row by row as the rows are numbered (rownumFilter).
+  std::vector<RownumBound> rownumBounds;
+  ExprPtr rownumFilter;
+  bool usesRownum = false;  // ROWNUM outside WHERE: select list, GROUP BY, HAVING, ORDER BY
   bool aggregate = false;  // aggregate functions without GROUP BY: exactly one row
   bool nestedAggregate = false;  // max(count(*)): aggregates of the groups' aggregates
 };

@@ -9,6 +9,7 @@
 
 #include "embedded_db/DateFormat.h"
 #include "embedded_db/DateText.h"
+#include "embedded_db/NumberFunctions.h"
 #include "embedded_db/SqlValues.h"
 
 namespace embedded {
@@ -86,7 +87,9 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (anyNull(2, argv)) return sqlite3_result_null(ctx);
   double a, b;
   if (!dateArg(ctx, argv[0], a) || !dateArg(ctx, argv[1], b)) return;
-  resultNumber(ctx, linearDays(a) - linearDays(b));
+  // Dates hold whole seconds: the difference is whole seconds over a day.
+  const auto seconds = static_cast<std::int64_t>(std::llround((linearDays(a) - linearDays(b)) * 86400.0));
+  resultDecimal(ctx, Decimal::fromInt(seconds) / Decimal::fromInt(86400));
 }
 
 // The day count of a civil date-time whose day may lie past the end of its

@@ -62,6 +62,7 @@ Token Lexer::next() {
       t.kind = TokenKind::QuotedIdentifier;
       t.text = sql.mid(i + 1, end - i - 1);
       if (t.text.isEmpty()) throw Error(QString("ORA-01741: illegal zero-length identifier (at offset %1)").arg(i));
+      if (t.text.contains(QChar(0))) throw Error(QString("ORA-00911: invalid character (at offset %1)").arg(i));
       i = end + 1;
     } else if (c == '\'') {
       QString value;

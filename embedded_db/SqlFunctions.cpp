@@ -5,13 +5,14 @@
 #include <QDateTime>
 #include <QString>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "embedded_db/Aggregates.h"
 #include "embedded_db/DateFunctions.h"
 #include "embedded_db/DateFormat.h"
 #include "embedded_db/DateText.h"
+#include "embedded_db/NumberFunctions.h"
+#include "embedded_db/Rownum.h"
 #include "embedded_db/SqlValues.h"
 #include "embedded_db/TextFunctions.h"
 
@@ -23,24 +24,6 @@ using namespace sqlvalue;
 SessionState* state(sqlite3_context* ctx) { return static_cast<SessionState*>(sqlite3_user_data(ctx)); }
 
 // ---- conversions ----
-void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  sqlite3_value* v = argv[0];
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: sqlite3_result_null(ctx); return;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: sqlite3_result_value(ctx, v); return;
-    case SQLITE_TEXT: {
-      double d;
-      bool whole;
-      if (textOf(v).empty()) { sqlite3_result_null(ctx); return; }
-      if (!parseNumber(textOf(v), d, whole)) return resultError(ctx, "ORA-01722: invalid number");
-      resultNumber(ctx, d);
-      return;
-    }
-    default: resultError(ctx, "ORA-01722: invalid number");
-  }
-}
-
 void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_value* v = argv[0];
   const int type = sqlite3_value_type(v);
@@ -58,59 +41,12 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   resultText(ctx, textValue(v));
 }
 
-void fnDiv(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
-  double a, b;
-  if (!numberArg(ctx, argv[0], a) || !numberArg(ctx, argv[1], b)) return;
-  if (b == 0) return resultError(ctx, "ORA-01476: divisor is equal to zero");
-  resultNumber(ctx, a / b);
-}
-
-double scaled(double v, double digits, double (*op)(double)) {
-  const double f = std::pow(10.0, digits);
-  return op(v * f) / f;
-}
-
-double roundHalfAway(double v) { return std::round(v); }
-
-void fnTruncNum(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  double v, d = 0;
-  if (!numberArg(ctx, argv[0], v) || (argc > 1 && !numberArg(ctx, argv[1], d))) return;
-  resultNumber(ctx, scaled(v, std::trunc(d), static_cast<double (*)(double)>(std::trunc)));
-}
-
-void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  double v, d = 0;
-  if (!numberArg(ctx, argv[0], v) || (argc > 1 && !numberArg(ctx, argv[1], d))) return;
-  resultNumber(ctx, scaled(v, std::trunc(d), roundHalfAway));
-}
-
 void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const int t = sqlite3_value_type(argv[0]);
   if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
   if (t == SQLITE_TEXT && parseIsoDate(textOf(argv[0]))) return truncDate(ctx, argc, argv);
-  fnTruncNum(ctx, argc, argv);
+  truncNumber(ctx, argc, argv);
 }
-
-void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
-  double a, b;
-  if (!numberArg(ctx, argv[0], a) || !numberArg(ctx, argv[1], b)) return;
-  resultNumber(ctx, b == 0 ? a : std::fmod(a, b));
-}
-
-template <double (*Op)(double)>
-void fnUnaryNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  double a;
-  if (numberArg(ctx, argv[0], a)) resultNumber(ctx, Op(a));
-}
-
-double signOf(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-double floorOf(double v) { return std::floor(v); }
-double ceilOf(double v) { return std::ceil(v); }
 
 // ---- the session's server functions ----
 void fnUser(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -127,7 +63,7 @@ void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
 void fnGetEmpresa(sqlite3_context* ctx, int, sqlite3_value**) {
   const auto& company = state(ctx)->company;
   if (!company) return sqlite3_result_null(ctx);
-  resultNumber(ctx, *company);
+  resultDecimal(ctx, Decimal::fromDouble(*company));
 }
 
 void fnPermissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -162,23 +98,6 @@ void oneFinal(sqlite3_context* ctx) {
 
 }  // namespace
 
-std::string oracleNumberText(double v) {
-  if (!std::isfinite(v)) return v > 0 ? "~" : "-~";
-  if (v == 0) return "0";
-  if (std::trunc(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  char buf[400];
-  const double a = std::fabs(v);
-  std::to_chars_result r = (a >= 1e-10 && a < 1e38) ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
-                                                    : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  std::string s(buf, r.ptr);
-  // The server leaves out the zero before the decimal point.
-  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-  else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
-  for (char& c : s)
-    if (c == 'e') c = 'E';
-  return s;
-}
-
 void registerSqlFunctions(sqlite3* db, SessionState* st) {
   struct Def {
     const char* name;
@@ -186,13 +105,8 @@ void registerSqlFunctions(sqlite3* db, SessionState* st) {
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
   };
   static const Def defs[] = {
-      {"ora_num", 1, fnNum}, {"ora_to_char", 1, fnToChar},
-      {"ora_to_char", 2, fnToChar}, {"ora_div", 2, fnDiv},
-      {"ora_trunc_num", 1, fnTruncNum}, {"ora_trunc_num", 2, fnTruncNum},
+      {"ora_to_char", 1, fnToChar}, {"ora_to_char", 2, fnToChar},
       {"ora_trunc", 1, fnTrunc}, {"ora_trunc", 2, fnTrunc},
-      {"ora_round", 1, fnRound}, {"ora_round", 2, fnRound},
-      {"ora_mod", 2, fnMod}, {"ora_floor", 1, fnUnaryNumber<floorOf>},
-      {"ora_ceil", 1, fnUnaryNumber<ceilOf>}, {"ora_sign", 1, fnUnaryNumber<signOf>},
       {"ora_user", 0, fnUser}, {"ora_sysdate", 0, fnSysdate},
       {"ora_get_empresa", 0, fnGetEmpresa}, {"ora_permissao_empresa", 1, fnPermissaoEmpresa},
   };
@@ -202,6 +116,8 @@ void registerSqlFunctions(sqlite3* db, SessionState* st) {
   registerTextFunctions(db);
   registerDateFunctions(db);
   registerAggregateFunctions(db);
+  registerNumberFunctions(db);
+  registerRownumFunctions(db);
 }
 
 }  // namespace embedded

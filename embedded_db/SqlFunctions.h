@@ -1,7 +1,8 @@
 #pragma once
 // The ora_ functions that the SQL writer's texts call: Oracle's conversions
 // (numbers print as the server prints them, '' is null, texts convert to
-// numbers and dates), its text and date functions, the session's server
+// numbers and dates), its text and date functions (the number functions
+// are in NumberFunctions.h), the session's server
 // functions (USER, SYSDATE, the session company, the company grants) and the
 // one-row check of scalar subqueries.
 #include <QByteArray>
@@ -24,8 +25,5 @@ struct SessionState {
 
 // Registers the functions on the connection; state must outlive it.
 void registerSqlFunctions(sqlite3* db, SessionState* state);
-
-// A number as the server prints it: 7, 1234.5, .5, -.25.
-std::string oracleNumberText(double value);
 
 }  // namespace embedded

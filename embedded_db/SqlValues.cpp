@@ -1,11 +1,12 @@
 #include "embedded_db/SqlValues.h"
 
-#include <charconv>
 #include <cctype>
 #include <cmath>
 
 #include "embedded_db/DateText.h"
+#include "embedded_db/NumberFunctions.h"
 #include "embedded_db/SqlFunctions.h"
+#include "platform/NumberText.h"
 
 namespace embedded::sqlvalue {
 
@@ -17,7 +18,7 @@ std::string_view textOf(sqlite3_value* v) {
 std::string textValue(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return oracleNumberText(sqlite3_value_double(v));
+    case SQLITE_FLOAT: return platform::serverNumberText(sqlite3_value_double(v));
     case SQLITE_TEXT: return std::string(textOf(v));
     case SQLITE_BLOB: {
       static const char hex[] = "0123456789ABCDEF";
@@ -50,30 +51,36 @@ void resultCappedText(sqlite3_context* ctx, std::string_view s) {
 void resultError(sqlite3_context* ctx, const char* message) { sqlite3_result_error(ctx, message, -1); }
 
 void resultNumber(sqlite3_context* ctx, double v) {
-  if (std::trunc(v) == v && std::fabs(v) < 9e15) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
-  else sqlite3_result_double(ctx, v);
+  if (std::trunc(v) == v && std::fabs(v) < 9e15) return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+  // Other doubles as the 15-digit numbers they hold, in the one form of
+  // each number (NumberFunctions.h).
+  try {
+    resultDecimal(ctx, Decimal::fromDouble(v));
+  } catch (const NumberError& e) {
+    resultError(ctx, e.what());
+  }
 }
 
+// The server's dates run from 1 January of year 1 (in the embedded
+// database, whose storage text has no era) to 31 December 9999.
 void resultDate(sqlite3_context* ctx, double days) {
+  constexpr double kFirstDay = -693594.0, kPastLastDay = 2958466.0;
+  if (!(days > kFirstDay && days < kPastLastDay))
+    return resultError(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
   std::string s = formatIsoDate(days);
   sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 bool parseNumber(std::string_view s, double& out, bool& whole) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  if (s.empty()) return false;
-  std::string t(s);
-  if (t[0] == '+') t.erase(0, 1);
-  for (char c : t)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
-      return false;
-  const char* b = t.data();
-  const char* e = b + t.size();
-  auto r = std::from_chars(b, e, out);
-  if (r.ec != std::errc() || r.ptr != e || !std::isfinite(out)) return false;
-  whole = t.find_first_of(".eE") == std::string::npos;
-  return true;
+  try {
+    const auto d = Decimal::parse(s);
+    if (!d) return false;
+    out = d->toDouble();
+    whole = d->isInteger();
+    return true;
+  } catch (const NumberError&) {
+    return false;
+  }
 }
 
 bool numberArg(sqlite3_context* ctx, sqlite3_value* v, double& out) {

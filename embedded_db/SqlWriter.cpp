@@ -5,6 +5,8 @@
 #include <map>
 
 #include "embedded_db/Error.h"
+#include "embedded_db/NumberSql.h"
+#include "embedded_db/Rownum.h"
 
 namespace embedded {
 namespace {
@@ -12,13 +14,17 @@ namespace {
 QString quoteIdent(const QString& name) {
   QString q = name;
   q.replace('"', "\"\"");
+  q.replace(QChar(0), "\\0");  // a result name taken from a literal holding a NUL
   return '"' + q + '"';
 }
 
+// A text literal; a NUL, which would end SQLite's statement text, joins
+// the pieces as char(0).
 QString quoteText(const QString& text) {
   QString q = text;
   q.replace('\'', "''");
-  return '\'' + q + '\'';
+  if (!q.contains(QChar(0))) return '\'' + q + '\'';
+  return "('" + q.split(QChar(0)).join("' || char(0) || '") + "')";
 }
 
 bool isNullLiteral(const Expr& e) {
@@ -192,7 +198,7 @@ class Writer {
       if (it != replaced_.end()) return it->second;
     }
     switch (e.kind) {
-      case ExprKind::NumberLit: return e.text.startsWith('.') ? "0" + e.text : e.text;
+      case ExprKind::NumberLit: return numberLiteralSql(e.text);
       case ExprKind::StringLit: return e.text.isEmpty() ? QString("NULL") : quoteText(e.text);
       case ExprKind::NullLit: return "NULL";
       case ExprKind::DateLit: {
@@ -203,12 +209,18 @@ class Writer {
       case ExprKind::Param: return QString("?%1").arg(e.paramIndex + 1);
       case ExprKind::Column: {
         const FromItem* s = e.source;
+        auto step = stepSources_.find(s);
+        if (step != stepSources_.end()) return step->second + "." + stepColumn(*s, e.sourceColumn);
         return s->sqlAlias + "." + quoteIdent(s->columns[e.sourceColumn].sqlName);
       }
-      case ExprKind::Rownum: return "row_number() OVER ()";
+      case ExprKind::Rownum:
+        if (rownumSources_.empty()) throw Error("ORA-00900: ROWNUM is not supported here");
+        return rownumSources_.back();
       case ExprKind::User: return "ora_user()";
       case ExprKind::Sysdate: return "ora_sysdate()";
-      case ExprKind::Negate: return "(-" + coerced(*e.args[0], OraType::number()) + ")";
+      case ExprKind::Negate:
+        if (e.args[0]->kind == ExprKind::NumberLit) return numberLiteralSql(e.args[0]->text, true);
+        return "ora_neg(" + coerced(*e.args[0], OraType::number()) + ")";
       case ExprKind::Binary: return binary(e);
       case ExprKind::Call: return call(e);
       case ExprKind::Subquery: return scalarSubquery(*e.query);
@@ -262,25 +274,43 @@ class Writer {
       if (dateB) return "ora_date_diff(" + expr(a) + ", " + expr(b) + ")";
       return "ora_date_add(" + expr(a) + ", -(" + coerced(b, OraType::number()) + "))";
     }
-    if (e.text == "/") return "ora_div(" + coerced(a, OraType::number()) + ", " + coerced(b, OraType::number()) + ")";
-    return "(" + arithmetic(e) + ")";
+    return arithmetic(e);
   }
 
   static bool isArithmetic(const Expr& e) {
-    if (e.kind != ExprKind::Binary || !(e.text == "+" || e.text == "-" || e.text == "*")) return false;
+    if (e.kind != ExprKind::Binary || !(e.text == "+" || e.text == "-" || e.text == "*" || e.text == "/")) return false;
     for (const ExprPtr& a : e.args)
       if (a->type.kind == OraType::Date || a->kind == ExprKind::IntervalLit) return false;
     return true;
   }
 
-  // + - * over numbers. A left operand of the same precedence goes without
-  // parentheses: a long chain stays flat for SQLite's parser, whose stack
-  // holds only a hundred or so open parentheses.
+  static bool multiplicative(const QString& op) { return op == "*" || op == "/"; }
+
+  // + - * / over numbers, in decimal (NumberFunctions.h). A left-deep chain
+  // of one precedence is one call, ora_arith('+-+', x1, x2, x3, x4), worked
+  // left to right; a long chain goes in groups of 100 operands, so that it
+  // stays flat for SQLite's parser, whose stack holds only a hundred or so
+  // open parentheses, and within SQLite's 127 arguments.
   QString arithmetic(const Expr& e) {
-    const Expr& a = *e.args[0];
-    const bool flat = isArithmetic(a) && (e.text == "*") == (a.text == "*");
-    const QString x = flat ? arithmetic(a) : coerced(a, OraType::number());
-    return x + " " + e.text + " " + coerced(*e.args[1], OraType::number());
+    std::vector<const Expr*> chain{&e};
+    while (isArithmetic(*chain.back()->args[0]) && multiplicative(chain.back()->args[0]->text) == multiplicative(e.text))
+      chain.push_back(chain.back()->args[0].get());
+    QString ops;
+    QStringList operands{coerced(*chain.back()->args[0], OraType::number())};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      ops += (*it)->text;
+      operands << coerced(*(*it)->args[1], OraType::number());
+    }
+    constexpr int kGroup = 100;
+    const int n = static_cast<int>(operands.size());
+    int done = std::min(n, kGroup);
+    QString sql = "ora_arith('" + ops.left(done - 1) + "', " + operands.mid(0, done).join(", ") + ")";
+    while (done < n) {
+      const int more = std::min(n - done, kGroup - 1);
+      sql = "ora_arith('" + ops.mid(done - 1, more) + "', " + sql + ", " + operands.mid(done, more).join(", ") + ")";
+      done += more;
+    }
+    return sql;
   }
 
   QString args(const Expr& e, const OraType& to, size_t from = 0) {
@@ -309,10 +339,23 @@ class Writer {
 
   // ORDER BY items with the server's default places of nulls: last
   // ascending, first descending.
-  QString orderText(const std::vector<OrderItem>& order) {
+  // Numbers that may be held as text sort by their keys: an expression
+  // item, or a result column of `q` given by its position (by name when q
+  // is compound; the caller then orders from outside).
+  QString orderText(const std::vector<OrderItem>& order, const Query* q = nullptr) {
     QStringList items;
     for (const OrderItem& item : order) {
-      QString s = item.position > 0 ? QString::number(item.position) : expr(*item.expr);
+      QString s;
+      if (item.position > 0 && q && queryColumnMayBeWide(*q, item.position - 1)) {
+        const bool plain = q->terms.size() == 1 && q->terms[0].core;
+        s = "ora_key(" + (plain ? expr(*q->terms[0].core->items[item.position - 1].expr)
+                                : quoteIdent(q->columns[item.position - 1].sqlName)) + ")";
+      } else if (item.position > 0) {
+        s = QString::number(item.position);
+      } else {
+        s = expr(*item.expr);
+        if (mayBeWideNumber(*item.expr)) s = "ora_key(" + s + ")";
+      }
       s += item.descending ? " DESC" : " ASC";
       const bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
       s += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
@@ -362,8 +405,15 @@ class Writer {
                coerced(*e.args[2], e.type) + " END)";
       case Function::Coalesce: return "COALESCE(" + args(e, e.type) + (e.args.size() == 1 ? ", NULL" : "") + ")";
       case Function::NullIf: return "NULLIF(" + arg(0) + ", " + coerced(*e.args[1], e.args[0]->type) + ")";
-      case Function::Greatest: return "max(" + args(e, e.type) + (e.args.size() == 1 ? ", NULL" : "") + ")";
-      case Function::Least: return "min(" + args(e, e.type) + (e.args.size() == 1 ? ", NULL" : "") + ")";
+      case Function::Greatest:
+      case Function::Least: {
+        const QString fn = e.function == Function::Greatest ? "max(" : "min(";
+        const QString one = e.args.size() == 1 ? ", NULL" : "";
+        if (!mayBeWideNumber(e)) return fn + args(e, e.type) + one + ")";
+        QStringList keys;
+        for (const ExprPtr& a : e.args) keys << "ora_key(" + coerced(*a, e.type) + ")";
+        return "ora_unkey(" + fn + keys.join(", ") + one + "))";
+      }
       case Function::Trunc:
         if (e.args[0]->type.kind == OraType::Date) return "ora_trunc_date(" + arg(0) + rest(1, "t") + ")";
         if (e.args[0]->type.kind == OraType::Number) return "ora_trunc_num(" + arg(0) + rest(1, "n") + ")";
@@ -374,9 +424,12 @@ class Writer {
       case Function::ToChar:
         if (e.args.size() == 1 && e.args[0]->type.kind == OraType::Date) return text(0);
         if (e.args[0]->type.kind == OraType::Date) return "ora_to_char_date(" + arg(0) + rest(1, "t") + ")";
+        if (e.args.size() > 1 && e.args[0]->type.kind == OraType::Number) return "ora_to_char_num(" + arg(0) + rest(1, "t") + ")";
         return "ora_to_char(" + arg(0) + rest(1, "t") + ")";
       case Function::ToDate: return "ora_to_date(" + text(0) + rest(1, "t") + ")";
-      case Function::ToNumber: return "ora_num(" + arg(0) + ")";
+      case Function::ToNumber:
+        if (e.args.size() > 1) return "ora_to_number(" + text(0) + rest(1, "t") + ")";
+        return "ora_num(" + arg(0) + ")";
       case Function::Substr: return "ora_substr(" + text(0) + rest(1, "n") + ")";
       case Function::Trim:
         if (e.text.isEmpty()) return "ora_trim(" + text(0) + ")";
@@ -414,16 +467,23 @@ class Writer {
       case Function::LPad: return "ora_lpad(" + text(0) + ", " + num(1) + rest(2, "t") + ")";
       case Function::RPad: return "ora_rpad(" + text(0) + ", " + num(1) + rest(2, "t") + ")";
       case Function::Concat: return "ora_concat(" + arg(0) + ", " + arg(1) + ")";
-      case Function::Abs: return "abs(" + num(0) + ")";
+      case Function::Abs: return "ora_abs(" + num(0) + ")";
       case Function::Mod: return "ora_mod(" + num(0) + ", " + num(1) + ")";
       case Function::Floor: return "ora_floor(" + num(0) + ")";
       case Function::Ceil: return "ora_ceil(" + num(0) + ")";
       case Function::Sign: return "ora_sign(" + num(0) + ")";
+      case Function::Power: return "ora_power(" + num(0) + ", " + num(1) + ")";
+      case Function::Sqrt: return "ora_sqrt(" + num(0) + ")";
+      case Function::Remainder: return "ora_remainder(" + num(0) + ", " + num(1) + ")";
       case Function::Count: return e.countStar ? QString("count(*)") : "count(" + distinct + arg(0) + ")";
-      case Function::Sum: return "sum(" + distinct + num(0) + ")";
-      case Function::Avg: return "avg(" + distinct + num(0) + ")";
-      case Function::Min: return "min(" + distinct + arg(0) + ")";
-      case Function::Max: return "max(" + distinct + arg(0) + ")";
+      case Function::Sum: return "ora_sum(" + distinct + num(0) + ")";
+      case Function::Avg: return "ora_avg(" + distinct + num(0) + ")";
+      case Function::Min:
+      case Function::Max: {
+        const QString fn = e.function == Function::Min ? "min(" : "max(";
+        if (mayBeWideNumber(*e.args[0])) return "ora_unkey(" + fn + distinct + "ora_key(" + arg(0) + ")))";
+        return fn + distinct + arg(0) + ")";
+      }
       case Function::GetEmpresa: return "ora_get_empresa()";
       case Function::PermissaoEmpresa: return "ora_permissao_empresa(" + num(0) + ")";
       case Function::None: break;
@@ -486,6 +546,36 @@ class Writer {
     return {expr(a), expr(b)};
   }
 
+  // Operands of a comparison (from `from` on) that compare as numbers of
+  // which one may be held as text: they compare by their keys.
+  static bool numbersByKey(const Expr& e, size_t from) {
+    bool number = false, wide = false;
+    for (size_t i = from; i < e.args.size(); ++i) {
+      const OraType::Kind k = e.args[i]->type.kind;
+      if (k == OraType::Date) return false;
+      number = number || k == OraType::Number;
+      wide = wide || mayBeWideNumber(*e.args[i]);
+    }
+    return number && wide;
+  }
+
+  // Text literals (and USER) compare with each other blank-padded, as the
+  // server compares CHAR values: 'a ' = 'a'. Column values do not.
+  static bool charValue(const Expr& e) {
+    return (e.kind == ExprKind::StringLit && !e.text.isEmpty()) || e.kind == ExprKind::User;
+  }
+  static bool blankPadded(const Expr& e, size_t from) {
+    for (size_t i = from; i < e.args.size(); ++i)
+      if (!charValue(*e.args[i])) return false;
+    return true;
+  }
+  QString padded(const Expr& e) {
+    if (e.kind != ExprKind::StringLit) return expr(e);
+    QString t = e.text;
+    while (t.endsWith(' ')) t.chop(1);
+    return quoteText(t);  // all blanks: '' (an empty text, not null)
+  }
+
   QString condition(const Expr& e, bool filter) {
     switch (e.kind) {
       case ExprKind::And:
@@ -499,6 +589,14 @@ class Writer {
           if (same(a, b)) return "(" + expr(*a) + " IS NOT NULL)";
         }
         auto [x, y] = operands(*e.args[0], *e.args[1]);
+        if (blankPadded(e, 0)) {
+          x = padded(*e.args[0]);
+          y = padded(*e.args[1]);
+        }
+        if (e.text != "=" && e.text != "<>" && numbersByKey(e, 0)) {
+          x = "ora_key(" + x + ")";
+          y = "ora_key(" + y + ")";
+        }
         return "(" + x + " " + e.text + " " + y + ")";
       }
       case ExprKind::Between: {
@@ -519,6 +617,11 @@ class Writer {
         }
         auto [x, lo] = operands(v, *e.args[1]);
         auto [x2, hi] = operands(v, *e.args[2]);
+        if (numbersByKey(e, 0)) {
+          x = "ora_key(" + x + ")";
+          lo = "ora_key(" + lo + ")";
+          hi = "ora_key(" + hi + ")";
+        }
         return "(" + x + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo + " AND " + hi + ")";
       }
       case ExprKind::Like: {
@@ -531,11 +634,13 @@ class Writer {
         const Expr& v = *e.args[0];
         if (v.kind == ExprKind::Tuple) return tupleInList(e);
         QStringList items;
+        const bool pad = blankPadded(e, 0);
         for (size_t i = 1; i < e.args.size(); ++i) {
           const Expr& item = *e.args[i];
-          items << (v.type.kind == OraType::Number || v.type.kind == OraType::Date ? coerced(item, v.type) : expr(item));
+          items << (pad ? padded(item)
+                        : v.type.kind == OraType::Number || v.type.kind == OraType::Date ? coerced(item, v.type) : expr(item));
         }
-        return "(" + expr(v) + (e.negated ? " NOT IN (" : " IN (") + items.join(", ") + "))";
+        return "(" + (pad ? padded(v) : expr(v)) + (e.negated ? " NOT IN (" : " IN (") + items.join(", ") + "))";
       }
       case ExprKind::InQuery: {
         const Expr& v = *e.args[0];
@@ -607,14 +712,18 @@ class Writer {
   static bool simpleCore(const Query& q) {
     if (q.terms.size() != 1 || !q.terms[0].core || !q.orderBy.empty() || !q.with.empty()) return false;
     const SelectCore& c = *q.terms[0].core;
-    return !c.distinct && c.groupBy.empty() && !c.having && !c.aggregate && !c.rownumLimit && !c.rownumNoRows;
+    return !c.distinct && c.groupBy.empty() && !c.having && !c.aggregate && !numbersRows(c);
+  }
+
+  static bool numbersRows(const SelectCore& c) {
+    return !c.rownumBounds.empty() || c.rownumFilter || c.usesRownum;
   }
 
   // A scalar subquery: more than one row is an error, as on the server.
   QString scalarSubquery(const Query& q) {
     if (simpleCore(q)) return "(" + core(*q.terms[0].core, q.columns, false, true) + ")";
     if (q.terms.size() == 1 && q.terms[0].core && q.terms[0].core->aggregate && q.orderBy.empty() &&
-        !q.terms[0].core->rownumLimit)
+        !numbersRows(*q.terms[0].core))
       return "(" + query(q) + ")";
     return "(SELECT ora_one(" + quoteIdent(q.columns[0].sqlName) + ") FROM (" + query(q) + "))";
   }
@@ -627,6 +736,8 @@ class Writer {
       sql = "WITH " + named.join(", ") + " ";
     }
     const bool compound = q.terms.size() > 1;
+    // ROWNUM of a core written below stays readable through the ORDER BY.
+    const size_t rownumDepth = rownumSources_.size();
     for (size_t i = 0; i < q.terms.size(); ++i) {
       if (i > 0) {
         switch (q.ops[i - 1]) {
@@ -640,19 +751,21 @@ class Writer {
       if (term.nested) {
         sql += "SELECT * FROM (" + query(*term.nested) + ")";
       } else {
-        const bool wrap = (term.core->rownumLimit != nullptr) && (compound || !q.orderBy.empty());
-        if (wrap) sql += "SELECT * FROM (" + core(*term.core, q.columns, true, false) + ")";
-        else sql += core(*term.core, q.columns, true, false);
-        if (wrap && !q.orderBy.empty()) {
-          for (const OrderItem& item : q.orderBy)
-            if (item.position == 0)
-              throw Error("ORA-00900: ROWNUM with ORDER BY of an expression is not supported; order by a result column");
-        }
+        sql += core(*term.core, q.columns, compound || !q.orderBy.empty(), false);
       }
     }
     // Aggregates of aggregates give one row: nothing to order.
     const bool oneRow = q.terms.size() == 1 && q.terms[0].core && q.terms[0].core->nestedAggregate;
-    if (!q.orderBy.empty() && !oneRow) sql += " ORDER BY " + orderText(q.orderBy);
+    if (!q.orderBy.empty() && !oneRow) {
+      // Result columns that may hold long numbers sort by their keys; a
+      // compound query orders them by name, from outside.
+      bool byName = false;
+      for (const OrderItem& item : q.orderBy)
+        byName = byName || (item.position > 0 && (compound || !q.terms[0].core) && queryColumnMayBeWide(q, item.position - 1));
+      if (byName) sql = "SELECT * FROM (" + sql + ")";
+      sql += " ORDER BY " + orderText(q.orderBy, &q);
+    }
+    rownumSources_.resize(rownumDepth);
     return sql;
   }
 
@@ -709,9 +822,11 @@ class Writer {
     return order;
   }
 
-  QString core(const SelectCore& c, const std::vector<OutColumn>& names, bool withLimit, bool scalarCheck) {
-    if (c.nestedAggregate) return nestedAggregateCore(c, names, withLimit, scalarCheck);
-    return selectList(c, names, scalarCheck) + fromAndFilters(c, withLimit);
+  QString core(const SelectCore& c, const std::vector<OutColumn>& names, bool ordered, bool scalarCheck) {
+    if (c.nestedAggregate) return nestedAggregateCore(c, names, scalarCheck);
+    // The FROM part first: it decides where the select list reads from.
+    const QString rest = fromAndFilters(c, ordered);
+    return selectList(c, names, scalarCheck) + rest;
   }
 
   static bool isGroupAggregate(const Expr& e) {
@@ -728,7 +843,7 @@ class Writer {
   // Aggregates of the groups' aggregates (max(count(*))): the groups are a
   // query of their aggregates and GROUP BY columns, the outer aggregates run
   // over its rows.
-  QString nestedAggregateCore(const SelectCore& c, const std::vector<OutColumn>& names, bool withLimit, bool scalarCheck) {
+  QString nestedAggregateCore(const SelectCore& c, const std::vector<OutColumn>& names, bool scalarCheck) {
     std::vector<const Expr*> inner, grouped;
     std::function<void(const Expr&, int)> collect = [&](const Expr& e, int level) {
       if (isGroupAggregate(e)) {
@@ -744,22 +859,16 @@ class Writer {
       for (const ExprPtr& a : e.args) collect(*a, level);
     };
     for (const SelectItem& item : c.items) collect(*item.expr, 0);
+    const QString from = fromAndFilters(c, false);
     QStringList columns;
     for (size_t i = 0; i < inner.size(); ++i) columns << expr(*inner[i]) + " AS a" + QString::number(i + 1);
     for (size_t i = 0; i < grouped.size(); ++i) columns << expr(*grouped[i]) + " AS k" + QString::number(i + 1);
-    const QString groups = "SELECT " + columns.join(", ") + fromAndFilters(c, false);
+    const QString groups = "SELECT " + columns.join(", ") + from;
     for (size_t i = 0; i < inner.size(); ++i) replaced_[inner[i]] = "g.a" + QString::number(i + 1);
     for (size_t i = 0; i < grouped.size(); ++i) replaced_[grouped[i]] = "g.k" + QString::number(i + 1);
     QString sql = selectList(c, names, scalarCheck) + " FROM (" + groups + ") AS g";
     replaced_.clear();
-    if (withLimit) sql += limitText(c);
     return sql;
-  }
-
-  QString limitText(const SelectCore& c) {
-    if (c.rownumNoRows) return " LIMIT 0";
-    if (c.rownumLimit) return " LIMIT max(0, CAST(" + coerced(*c.rownumLimit, OraType::number()) + " AS INTEGER))";
-    return {};
   }
 
   QString selectList(const SelectCore& c, const std::vector<OutColumn>& names, bool scalarCheck) {
@@ -773,7 +882,8 @@ class Writer {
     return QString("SELECT ") + (c.distinct ? "DISTINCT " : "") + items.join(", ");
   }
 
-  QString fromAndFilters(const SelectCore& c, bool withLimit) {
+  // " FROM ..." of a core's items.
+  QString fromClause(const SelectCore& c) {
     QString sql = " FROM ";
     const std::vector<size_t> order = joinOrder(c);
     const bool forced = !order.empty();
@@ -797,15 +907,77 @@ class Writer {
       else sql += quoteIdent(f.sqlTable) + " AS " + f.sqlAlias;
       if (f.on) sql += " ON " + condition(*f.on, f.join == JoinKind::Inner);
     }
+    return sql;
+  }
+
+  // LIMIT from the ROWNUM bounds of a core.
+  QString rownumLimit(const SelectCore& c) {
+    QStringList ops, bounds;
+    for (const RownumBound& b : c.rownumBounds) {
+      ops << b.op;
+      bounds << (isNullLiteral(*b.bound) ? QString("NULL") : coerced(*b.bound, OraType::number()));
+    }
+    return " LIMIT ora_rownum_limit('" + ops.join(',') + "', " + bounds.join(", ") + ")";
+  }
+
+  // The FROM/WHERE step of a core whose rows are numbered before grouping,
+  // DISTINCT or ordering: every column of its FROM items under the name
+  // "<alias>_<n>", and the rows' numbers as "ROWNUM#".
+  QString rownumStep(const SelectCore& c) {
+    QStringList columns;
+    for (const auto& f : c.from)
+      for (size_t i = 0; i < f->columns.size(); ++i)
+        columns << f->sqlAlias + "." + quoteIdent(f->columns[i].sqlName) + " AS " + stepColumn(*f, static_cast<int>(i));
+    QString number = "row_number() OVER ()";
+    if (c.rownumFilter) {
+      const RownumProgram program = rownumProgram(*c.rownumFilter);
+      QString args = quoteText(program.text);
+      for (const RownumProgram::Argument& a : program.arguments)
+        args += ", " + (a.condition ? condition(*a.expr, false) : coerced(*a.expr, OraType::number()));
+      number = "ora_rownum(" + args + ") OVER (ROWS UNBOUNDED PRECEDING)";
+    }
+    columns << number + " AS \"ROWNUM#\"";
+    QString sql = "SELECT " + columns.join(", ") + fromClause(c);
     if (c.where) sql += " WHERE " + condition(*c.where, true);
+    if (!c.rownumBounds.empty()) sql += rownumLimit(c);
+    return sql;
+  }
+
+  static QString stepColumn(const FromItem& f, int column) { return quoteIdent(QString("%1_%2").arg(f.sqlAlias).arg(column)); }
+
+  // A GROUP BY term; a number literal there is a constant, where SQLite
+  // would read the position of a result column.
+  QString groupTerm(const Expr& e) {
+    const bool literal = e.kind == ExprKind::NumberLit || (e.kind == ExprKind::Negate && e.args[0]->kind == ExprKind::NumberLit);
+    return literal ? "CAST(" + expr(e) + " AS NUMERIC)" : expr(e);
+  }
+
+  // FROM, WHERE, GROUP BY, HAVING and the ROWNUM limit of a core. Rows are
+  // numbered in a step of their own when anything but a plain limit reads
+  // ROWNUM, or when grouping, DISTINCT or ordering follow the limit; the
+  // rest of the core then reads the step's columns.
+  QString fromAndFilters(const SelectCore& c, bool ordered) {
+    const bool step = c.usesRownum || c.rownumFilter ||
+                      (!c.rownumBounds.empty() && (ordered || c.distinct || !c.groupBy.empty() || c.having || c.aggregate));
+    QString sql, limit;
+    if (step) {
+      const QString alias = "rn_" + c.from[0]->sqlAlias;
+      sql = " FROM (" + rownumStep(c) + ") AS " + alias;
+      if (c.rownumFilter) sql += " WHERE " + alias + ".\"ROWNUM#\" IS NOT NULL";
+      for (const auto& f : c.from) stepSources_[f.get()] = alias;
+      rownumSources_.push_back(alias + ".\"ROWNUM#\"");
+    } else {
+      sql = fromClause(c);
+      if (c.where) sql += " WHERE " + condition(*c.where, true);
+      if (!c.rownumBounds.empty()) limit = rownumLimit(c);
+    }
     if (!c.groupBy.empty()) {
       QStringList g;
-      for (const ExprPtr& e : c.groupBy) g << expr(*e);
+      for (const ExprPtr& e : c.groupBy) g << groupTerm(*e);
       sql += " GROUP BY " + g.join(", ");
     }
     if (c.having) sql += " HAVING " + condition(*c.having, true);
-    if (withLimit) sql += limitText(c);
-    return sql;
+    return sql + limit;
   }
 
   // ---- DML ----
@@ -842,6 +1014,10 @@ class Writer {
   const WriteOptions& options_;
   std::map<const Expr*, QString> replaced_;  // expressions written as a column of an inner query
   int aliasCounter_ = 0;                      // aliases of the writer's own subqueries
+  // Cores whose rows are numbered in a step of their own: their FROM items'
+  // columns are read from the step (by alias), and ROWNUM from its column.
+  std::map<const FromItem*, QString> stepSources_;
+  std::vector<QString> rownumSources_;
 };
 
 }  // namespace

@@ -36,6 +36,18 @@ ParamClass classify(const platform::Value& v) {
   return ParamClass::Unknown;
 }
 
+// "kalmo_ven__produto.descricao" (SQLite's names in a constraint message)
+// as the server names it: "KALMO_VEN"."PRODUTO"."DESCRICAO".
+QString oracleObjectName(const QString& sqliteName) {
+  QStringList parts;
+  for (const QString& p : sqliteName.split('.')) {
+    for (const QString& q : p.split("__")) parts << '"' + q.toUpper() + '"';
+  }
+  return parts.join('.');
+}
+
+// A failure of SQLite in the server's words; SQLite's own message text is
+// never shown (it names the translated statement's aliases and tables).
 QString sqliteMessage(sqlite3* db, int rc) {
   const QString m = QString::fromUtf8(sqlite3_errmsg(db));
   if (m.startsWith("ORA-")) return m;
@@ -44,21 +56,26 @@ QString sqliteMessage(sqlite3* db, int rc) {
     return "ORA-01706: statement too deeply nested";
   if (m.contains("too many arguments on function")) return "ORA-00939: too many arguments for function";
   if (m.startsWith("too many ") || m.contains("too big") || m.contains("string or blob too big"))
-    return "ORA-01706: statement too large for the embedded database: " + m;
+    return "ORA-01706: statement too large for the embedded database";
+  const QString object = m.contains(": ") ? oracleObjectName(m.section(": ", 1).section(',', 0, 0).trimmed()) : QString();
   switch (rc & 0xff) {
     case SQLITE_CONSTRAINT:
-      if (rc == SQLITE_CONSTRAINT_NOTNULL) return "ORA-01400: cannot insert NULL (" + m + ")";
-      if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) return "ORA-00001: unique constraint violated (" + m + ")";
-      return "ORA-02290: check constraint violated (" + m + ")";
-    case SQLITE_READONLY: return "ORA-16000: database open for read-only access (" + m + ")";
+      if (rc == SQLITE_CONSTRAINT_NOTNULL) return "ORA-01400: cannot insert NULL into (" + object + ")";
+      if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+        return "ORA-00001: unique constraint (" + object + ") violated";
+      return "ORA-02290: check constraint violated";
+    case SQLITE_READONLY: return "ORA-16000: database open for read-only access";
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return "ORA-01578: the database file is damaged (" + m + ")";
+    case SQLITE_NOTADB: return "ORA-01578: the database file is damaged";
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "ORA-00054: resource busy (" + m + ")";
+    case SQLITE_LOCKED: return "ORA-00054: resource busy: the database file is locked by another session";
     case SQLITE_AUTH: return "ORA-01031: insufficient privileges";
-    case SQLITE_FULL: return "ORA-01653: the disk is full (" + m + ")";
-    case SQLITE_IOERR: return "ORA-01115: IO error reading or writing the database file (" + m + ")";
-    default: return "ORA-00600: " + m;
+    case SQLITE_FULL: return "ORA-01653: the disk is full";
+    case SQLITE_IOERR: return "ORA-01115: IO error reading or writing the database file";
+    case SQLITE_TOOBIG: return "ORA-01489: result of string concatenation is too long";
+    case SQLITE_NOMEM: return "ORA-04030: out of process memory";
+    case SQLITE_INTERRUPT: return "ORA-01013: user requested cancel of current operation";
+    default: return QString("ORA-00600: internal error code, arguments: [embedded], [%1]").arg(rc);
   }
 }
 
@@ -68,6 +85,7 @@ Statement::Statement(std::shared_ptr<Session> session, StatementAst ast)
     : session_(std::move(session)), ast_(std::move(ast)) {
   for (const OutColumn& c : resultColumns(ast_)) columns_.push_back({c.name, c.type});
   values_.resize(ast_.parameterNames.size());
+  bound_.assign(ast_.parameterNames.size(), false);
   session_->statements.insert(this);
   if (ast_.kind == StatementKind::Select || ast_.kind == StatementKind::Insert || ast_.kind == StatementKind::Update ||
       ast_.kind == StatementKind::Delete || (ast_.kind == StatementKind::Block && !writeSql(ast_, {}).isEmpty())) {
@@ -123,6 +141,7 @@ void Statement::bind(const QString& name, const platform::Value& value) {
   for (int i = 0; i < ast_.parameterNames.size(); ++i) {
     if (ast_.parameterNames[i].compare(name, Qt::CaseInsensitive) == 0) {
       values_[i] = value;
+      bound_[i] = true;
       return;
     }
   }
@@ -131,6 +150,7 @@ void Statement::bind(const QString& name, const platform::Value& value) {
 
 void Statement::clearBindings() {
   for (auto& v : values_) v = platform::Value();
+  bound_.assign(bound_.size(), false);
 }
 
 QString Statement::sqliteSql() const {
@@ -151,6 +171,9 @@ void Statement::execute() {
   }
   if (ast_.kind != StatementKind::Select && ast_.kind != StatementKind::Block && session_->readOnly)
     throw Error(QString("ORA-16000: database open for read-only access: the file %1 cannot be changed").arg(session_->path));
+
+  for (size_t i = 0; i < bound_.size(); ++i)
+    if (!bound_[i]) throw Error(QString("ORA-01008: not all variables bound (:%1)").arg(ast_.parameterNames[i]));
 
   if (ast_.kind == StatementKind::Block && unfoldedSql_.isEmpty()) {
     runBlock();
@@ -250,8 +273,8 @@ Cell Statement::cell(int column) const {
     case OraType::Number:
       if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
         const bool whole = t.precision > 0 && t.scale == 0;
-        if (whole && type == SQLITE_INTEGER) {
-          c.kind = Cell::Integer;
+        if (type == SQLITE_INTEGER) {
+          c.kind = Cell::Integer;  // exact, whatever the column's scale
           c.integer = sqlite3_column_int64(st, column);
         } else if (whole && std::trunc(sqlite3_column_double(st, column)) == sqlite3_column_double(st, column)) {
           c.kind = Cell::Integer;

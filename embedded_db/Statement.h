@@ -55,10 +55,12 @@ class Statement {
   // Binds a value to every use of the name; an empty text binds null, a
   // date-time binds a DATE. Throws embedded::Error for an unknown name.
   void bind(const QString& name, const platform::Value& value);
+  // Leaves every parameter unbound.
   void clearBindings();
 
   // Runs the statement. A query is then before its first row; any other
-  // statement has run to completion (changes committed).
+  // statement has run to completion (changes committed). A parameter never
+  // bound fails it with ORA-01008.
   void execute();
 
   const std::vector<ResultColumn>& columns() const { return columns_; }
@@ -91,6 +93,7 @@ class Statement {
   StatementAst ast_;
   std::vector<ResultColumn> columns_;
   std::vector<platform::Value> values_;
+  std::vector<bool> bound_;
   std::map<QString, sqlite3_stmt*> forms_;  // by SQLite text
   sqlite3_stmt* current_ = nullptr;
   QString unfoldedSql_;

@@ -6,7 +6,10 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "data_access/Query.h"
+#include "data_access/CellValues.h"
+#include "data_access/Connection.h"
+#include "data_access/Driver.h"
+#include "data_access/Secrets.h"
 #include "host/CommandLine.h"
 #include "host/Commands.h"
 #include "host/ConnectionValues.h"
@@ -55,44 +58,34 @@ QStringList readStatements(QTextStream& in) {
   return statements;
 }
 
-// A statement that returns rows: it begins with SELECT or "(" once comments
-// and blanks are skipped.
-bool returnsRows(const QString& sql) {
-  int i = 0;
-  const int n = sql.size();
-  for (;;) {
-    while (i < n && sql[i].isSpace()) ++i;
-    if (sql.mid(i, 2) == "--") {
-      while (i < n && sql[i] != '\n') ++i;
-    } else if (sql.mid(i, 2) == "/*") {
-      int end = sql.indexOf("*/", i + 2);
-      i = end < 0 ? n : end + 2;
-    } else {
-      break;
-    }
-  }
-  return sql.mid(i, 1) == "(" || sql.mid(i, 6).compare("SELECT", Qt::CaseInsensitive) == 0 ||
-         sql.mid(i, 4).compare("WITH", Qt::CaseInsensitive) == 0;
-}
-
-QString cellText(const platform::Value& v) {
-  if (v.kind() == platform::ValueKind::Bytes) return QStringLiteral("<BLOB %1 bytes>").arg(v.toBytes().size());
-  QString s = v.toText();
-  s.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
+// A cell as the database prints it, tabs and line breaks escaped.
+QString escapedCellText(const data::CellView& c) {
+  QString s = data::cellText(c);
+  if (c.kind == platform::ValueKind::Text)
+    s.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
   return s;
 }
 
-void printResult(data::Query& q) {
-  QTextStream out(stdout);
-  QStringList header;
-  for (int i = 0; i < q.fieldCount(); ++i) header << q.field(i).fieldName();
-  out << header.join('\t') << '\n';
-  for (; !q.eof(); q.next()) {
-    QStringList cells;
-    for (int i = 0; i < q.fieldCount(); ++i) cells << cellText(q.fieldValue(i));
-    out << cells.join('\t') << '\n';
+// Runs one statement through the connection's driver, so that every cell
+// prints as the database gives it; a query's rows go to standard output.
+void runStatement(data::Connection& connection, const QString& sql) {
+  try {
+    std::unique_ptr<data::DriverStatement> st = connection.driver().prepare(sql);
+    st->execute();
+    if (st->columnCount() == 0) return;
+    QTextStream out(stdout);
+    QStringList header;
+    for (int i = 0; i < st->columnCount(); ++i) header << st->column(i).name;
+    out << header.join('\t') << '\n';
+    while (st->next()) {
+      QStringList cells;
+      for (int i = 0; i < st->columnCount(); ++i) cells << escapedCellText(st->cell(i));
+      out << cells.join('\t') << '\n';
+    }
+    out.flush();
+  } catch (const data::DatabaseError& e) {
+    throw data::DatabaseError(data::withoutSecrets(e.message(), connection.params()));
   }
-  out.flush();
 }
 
 }  // namespace
@@ -140,17 +133,7 @@ int runSql(const QStringList& args) {
     if (!company.isEmpty()) connection.params().set("DEFAULT COMPANY", company);
     connection.open();
 
-    for (const QString& sql : statements) {
-      data::Query q(&connection);
-      q.setSqlText(sql);
-      if (returnsRows(sql)) {
-        q.open();
-        printResult(q);
-        q.close();
-      } else {
-        q.execSql();
-      }
-    }
+    for (const QString& sql : statements) runStatement(connection, sql);
     connection.close();
     return 0;
   } catch (const std::exception& e) {

@@ -126,7 +126,7 @@ QString formatNumber(double value, int decimals, const FormatSettings& s) {
 }
 
 QString formatFloat(const QString& pattern, double value, const FormatSettings& s) {
-  if (pattern.isEmpty()) return databaseNumberText(value).replace('.', s.decimalSeparator);
+  if (pattern.isEmpty()) return displayNumberText(value).replace('.', s.decimalSeparator);
   QList<QString> parts = sections(pattern);
   const QString& positive = parts.at(0);
   // A number that rounds to zero in the section it would use prints with the

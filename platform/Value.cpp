@@ -5,12 +5,6 @@
 
 namespace platform {
 
-QString databaseNumberText(double v) {
-  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
-    return QString::number(static_cast<std::int64_t>(v));
-  return QString::number(v, 'g', QLocale::FloatingPointShortest);
-}
-
 std::int64_t Value::toInt(bool* ok) const {
   if (ok) *ok = true;
   switch (kind()) {
@@ -81,7 +75,7 @@ QString Value::toText() const {
   switch (kind()) {
     case ValueKind::Null: return {};
     case ValueKind::Integer: return QString::number(std::get<std::int64_t>(v_));
-    case ValueKind::Float: return databaseNumberText(std::get<double>(v_));
+    case ValueKind::Float: return displayNumberText(std::get<double>(v_));
     case ValueKind::Text: return std::get<QString>(v_);
     case ValueKind::DateTime: return std::get<DateTime>(v_).toQDateTime().toString("dd/MM/yyyy HH:mm:ss");
     case ValueKind::Bytes: return QString::fromUtf8(std::get<QByteArray>(v_));

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/DateTime.h"
+#include "platform/NumberText.h"
 
 namespace platform {
 
@@ -36,9 +37,9 @@ class Value {
   double toFloat(bool* ok = nullptr) const;
   DateTime toDateTime(bool* ok = nullptr) const;
   QByteArray toBytes() const;
-  // Text as the database prints it: whole numbers without a fraction ("7"),
-  // others in the shortest form that reads back exactly ("1234.5"); dates as
-  // "dd/mm/yyyy hh:mm:ss"; null as empty text.
+  // Display text: numbers as displayNumberText prints them (whole numbers
+  // without a fraction, "7"; others to 15 significant digits, "1234.5",
+  // "0.3"); dates as "dd/mm/yyyy hh:mm:ss"; null as empty text.
   QString toText() const;
 
   friend bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
@@ -46,8 +47,5 @@ class Value {
  private:
   std::variant<std::monostate, std::int64_t, double, QString, DateTime, QByteArray> v_;
 };
-
-// Text of a number as the database prints it (see Value::toText).
-QString databaseNumberText(double v);
 
 }  // namespace platform

@@ -45,6 +45,7 @@ TEST(DemoDataTest, CoversEveryBranchAndTheRowsNoBranchReturns) {
 
   auto st = db->prepare(reports::SqlRelatorio().join('\n'));
   for (const char* p : {"linha_producao", "ordem_producao"}) st->bind(p, 0.0);
+  for (const char* p : {"data_producao_inicial", "data_producao_final", "data_abate", "numero_caixa"}) st->bind(p, {});
   st->execute();
   const QStringList names = columnNames(*st);
   int branch1 = 0, branch2 = 0, branch3 = 0, total = 0;

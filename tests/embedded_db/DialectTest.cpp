@@ -146,7 +146,7 @@ TEST_F(DialectTest, BadStatementsGiveClearErrors) {
       {"select 1 / 0 from dual", "ORA-01476"},
       {"select name from sys_account", "ORA-00942"},
       {"select nope(1) from dual", "ORA-00904"},
-      {"select 1 from dual where rownum > 1", "ROWNUM"},
+      {"select 1 from dual where mod(rownum, 2) = 0", "ROWNUM"},
       {"insert into kalmo_ven.produto (sequencial_produto) values (1, 2)", "ORA-00913"},
       {"insert into kalmo_ven.produto (sequencial_produto, codigo_produto) values (1, 3)", "ORA-00001"},
       {"begin kalmo.nao_existe; end;", "PLS-00201"},

@@ -29,6 +29,8 @@ sql() { "$rastreio" sql --server "$work/demo.db" --company 1 "$@"; }
 check "count" "$(printf 'N\n2000')" "$(sql -e "select count(*) n from kalmo_pec.pesagem_desossa")"
 check "formats" "$(printf 'A\tB\tC\tD\tE\n7\t1234.5\t05/03/2024 00:00:00\t\t1')" \
   "$(sql -e "select 7 a, 1234.5 b, DATE '2024-03-05' c, null d, KALMO.PKG_KALMO.GET_EMPRESA e from dual")"
+check "server numbers" "$(printf 'A\tB\tC\tD\n.3\t9223372036854775808\t-.25\t1.01')" \
+  "$(sql -e "select 0.1 + 0.2 a, 9223372036854775807 + 1 b, -1 / 4 c, round(1.005, 2) d from dual")"
 check "stdin with /" "$(printf 'X\n1\nY\n2')" "$(printf 'select 1 x\n  from dual\n/\nselect 2 y from dual\n/\n' | sql)"
 sql -e "update kalmo_ven.produto set descricao = 'Teste' where sequencial_produto = 1" || failures=$((failures + 1))
 check "committed" "$(printf 'DESCRICAO\nTeste')" "$(sql -e "select descricao from kalmo_ven.produto where sequencial_produto = 1")"
@@ -36,6 +38,8 @@ check "committed" "$(printf 'DESCRICAO\nTeste')" "$(sql -e "select descricao fro
 err="$(sql -e "select nada from dual" 2>&1 >/dev/null)"; status=$?
 check "bad statement exit" "1" "$status"
 check "bad statement message" 'rastreio sql: ORA-00904: "NADA": invalid identifier' "$err"
+err="$(sql -e "select :x from dual" 2>&1 >/dev/null)"
+check "unbound parameter" "rastreio sql: ORA-01008: not all variables bound (:x)" "$err"
 "$rastreio" sql --server "$work/missing.db" -e "select 1 from dual" 2>/dev/null
 check "missing file exit" "1" "$?"
 check "missing file not created" "no" "$([ -e "$work/missing.db" ] && echo yes || echo no)"

@@ -19,6 +19,27 @@ TEST(Value, TextIsWhatTheDatabasePrints) {
   for (const auto& c : cases) EXPECT_EQ(c.value.toText(), QString(c.text));
 }
 
+TEST(Value, NumberTextsHoldFifteenDigits) {
+  const struct {
+    double value;
+    const char* server;
+    const char* display;
+  } cases[] = {
+      {0.1 + 0.2, ".3", "0.3"},
+      {-0.25, "-.25", "-0.25"},
+      {1.0 / 3, ".333333333333333", "0.333333333333333"},
+      {123456789012345678.0, "123456789012346000", "123456789012346000"},
+      {1e20, "100000000000000000000", "100000000000000000000"},
+      {1e100, "1E+100", "1E+100"},
+      {-1.5e-70, "-1.5E-70", "-1.5E-70"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::databaseNumberText(c.value), QString(c.server));
+    EXPECT_EQ(platform::displayNumberText(c.value), QString(c.display));
+    EXPECT_EQ(Value(c.value).toText(), QString(c.display));
+  }
+}
+
 TEST(Value, NullAndConversions) {
   Value null;
   EXPECT_TRUE(null.isNull());

@@ -1,0 +1,322 @@
+#include "embedded_db/Rownum.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "embedded_db/Error.h"
+#include "embedded_db/NumberFunctions.h"
+#include "embedded_db/SqlValues.h"
+
+namespace embedded {
+namespace {
+
+bool isRownum(const Expr& e) { return e.kind == ExprKind::Rownum; }
+
+// A value that no row of the block changes: literals, parameters and
+// functions of them.
+bool fixedValue(const Expr& e) {
+  if (e.kind == ExprKind::Rownum || e.kind == ExprKind::Column || e.query) return false;
+  if (e.kind == ExprKind::Call && (e.function == Function::Count || e.function == Function::Sum ||
+                                   e.function == Function::Avg || e.function == Function::Min || e.function == Function::Max))
+    return false;
+  for (const ExprPtr& a : e.args)
+    if (!fixedValue(*a)) return false;
+  return true;
+}
+
+QString flipped(const QString& op) {
+  if (op == "<") return ">";
+  if (op == ">") return "<";
+  if (op == "<=") return ">=";
+  if (op == ">=") return "<=";
+  return op;
+}
+
+bool isBound(const Expr& t) {
+  if (t.kind == ExprKind::Compare)
+    return (isRownum(*t.args[0]) && fixedValue(*t.args[1])) || (isRownum(*t.args[1]) && fixedValue(*t.args[0]));
+  if (t.kind == ExprKind::Between)
+    return !t.negated && isRownum(*t.args[0]) && fixedValue(*t.args[1]) && fixedValue(*t.args[2]);
+  return false;
+}
+
+[[noreturn]] void unsupported() {
+  throw Error("ORA-00900: ROWNUM in this condition is not supported; compare ROWNUM with a value");
+}
+
+class ProgramWriter {
+ public:
+  RownumProgram program;
+
+  void condition(const Expr& e) {
+    if (!containsRownum(e)) {
+      token("p", argument(e, true));
+      return;
+    }
+    switch (e.kind) {
+      case ExprKind::And:
+      case ExprKind::Or:
+        program.text += e.kind == ExprKind::And ? "&2 " : "|2 ";
+        condition(*e.args[0]);
+        condition(*e.args[1]);
+        return;
+      case ExprKind::Not:
+        program.text += "! ";
+        condition(*e.args[0]);
+        return;
+      case ExprKind::Compare: {
+        const bool left = isRownum(*e.args[0]);
+        const Expr& other = *e.args[left ? 1 : 0];
+        if (!isRownum(*e.args[left ? 0 : 1]) || containsRownum(other)) unsupported();
+        token("r" + (left ? e.text : flipped(e.text)), argument(other, false));
+        return;
+      }
+      case ExprKind::Between:
+        if (!isRownum(*e.args[0]) || containsRownum(*e.args[1]) || containsRownum(*e.args[2])) unsupported();
+        if (e.negated) program.text += "! ";
+        program.text += "&2 ";
+        token("r>=", argument(*e.args[1], false));
+        token("r<=", argument(*e.args[2], false));
+        return;
+      case ExprKind::InList: {
+        if (!isRownum(*e.args[0])) unsupported();
+        if (e.negated) program.text += "! ";
+        program.text += QString("|%1 ").arg(e.args.size() - 1);
+        for (size_t i = 1; i < e.args.size(); ++i) {
+          if (containsRownum(*e.args[i])) unsupported();
+          token("r=", argument(*e.args[i], false));
+        }
+        return;
+      }
+      case ExprKind::IsNull:
+        if (!isRownum(*e.args[0])) unsupported();
+        program.text += e.negated ? "t " : "f ";
+        return;
+      default: unsupported();
+    }
+  }
+
+ private:
+  int argument(const Expr& e, bool isCondition) {
+    program.arguments.push_back({&e, isCondition});
+    return static_cast<int>(program.arguments.size()) - 1;
+  }
+  void token(const QString& head, int index) { program.text += head + QString::number(index) + ' '; }
+};
+
+// ---- the SQLite functions ----
+using sqlvalue::textOf;
+
+// -1: unknown (a null), 0: false, 1: true.
+int compareRownum(std::int64_t rownum, std::string_view op, const Decimal& v) {
+  const int c = Decimal::fromInt(rownum).compare(v);
+  if (op == "=") return c == 0;
+  if (op == "<>") return c != 0;
+  if (op == "<") return c < 0;
+  if (op == "<=") return c <= 0;
+  if (op == ">") return c > 0;
+  return c >= 0;
+}
+
+void fnRownumLimit(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  std::string_view ops = textOf(argv[0]);
+  std::int64_t limit = -1;
+  auto cap = [&](std::int64_t v) {
+    v = std::max<std::int64_t>(v, 0);
+    limit = limit < 0 ? v : std::min(limit, v);
+  };
+  const Decimal one = Decimal::fromInt(1);
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const size_t comma = ops.find(',');
+      const std::string_view op = ops.substr(0, comma);
+      ops = comma == std::string_view::npos ? std::string_view() : ops.substr(comma + 1);
+      if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+        cap(0);
+        continue;
+      }
+      Decimal b;
+      if (!decimalArg(ctx, argv[i], b)) return;
+      // The first n rows pass while ROWNUM = n passes: n runs 1, 2, ...
+      auto whole = [&](const Decimal& d) {
+        const auto n = d.toInt64();
+        return n ? *n : (d.negative() ? -1 : INT64_MAX);
+      };
+      if (op == "<=") cap(whole(floorOf(b)));
+      else if (op == "<") cap(whole(ceilOf(b)) - 1);
+      else if (op == "=") cap(b == one ? 1 : 0);
+      else if (op == ">=") { if (one < b) cap(0); }
+      else if (op == ">") { if (!(b < one)) cap(0); }
+      else if (op == "<>") { if (b.isInteger() && !(b < one)) cap(whole(b) - 1); }
+    }
+  } catch (const NumberError& e) {
+    return sqlite3_result_error(ctx, e.what(), -1);
+  }
+  sqlite3_result_int64(ctx, limit);
+}
+
+struct Node {
+  char kind;     // & | ! p r t f
+  int count;     // children of & and |
+  int argument;  // p and r
+  std::string op;
+};
+
+struct RownumState {
+  std::vector<Node> nodes;
+  std::int64_t accepted = 0;
+  std::int64_t current = 0;  // this row's number, 0 when it does not pass
+};
+
+std::vector<Node> parseProgram(std::string_view text) {
+  std::vector<Node> nodes;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = text.find(' ', i);
+    const std::string_view t = text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+    i = end == std::string_view::npos ? text.size() : end + 1;
+    if (t.empty()) continue;
+    Node n{t[0], 0, -1, {}};
+    if (n.kind == '&' || n.kind == '|') {
+      n.count = std::stoi(std::string(t.substr(1)));
+    } else if (n.kind == 'p') {
+      n.argument = std::stoi(std::string(t.substr(1)));
+    } else if (n.kind == 'r') {
+      size_t d = 1;
+      while (d < t.size() && !std::isdigit(static_cast<unsigned char>(t[d]))) ++d;
+      n.op = std::string(t.substr(1, d - 1));
+      n.argument = std::stoi(std::string(t.substr(d)));
+    }
+    nodes.push_back(std::move(n));
+  }
+  return nodes;
+}
+
+// Three-valued evaluation of the node at pos (advanced past it).
+int evaluate(const std::vector<Node>& nodes, size_t& pos, sqlite3_value** args, std::int64_t rownum) {
+  const Node& n = nodes.at(pos++);
+  switch (n.kind) {
+    case '&':
+    case '|': {
+      int result = n.kind == '&' ? 1 : 0;
+      for (int c = 0; c < n.count; ++c) {
+        const int v = evaluate(nodes, pos, args, rownum);
+        if (n.kind == '&') result = (result == 0 || v == 0) ? 0 : (result < 0 || v < 0) ? -1 : 1;
+        else result = (result == 1 || v == 1) ? 1 : (result < 0 || v < 0) ? -1 : 0;
+      }
+      return result;
+    }
+    case '!': {
+      const int v = evaluate(nodes, pos, args, rownum);
+      return v < 0 ? -1 : 1 - v;
+    }
+    case 't': return 1;
+    case 'f': return 0;
+    case 'p': {
+      sqlite3_value* v = args[n.argument];
+      if (sqlite3_value_type(v) == SQLITE_NULL) return -1;
+      return sqlite3_value_int64(v) != 0 ? 1 : 0;
+    }
+    default: {
+      sqlite3_value* v = args[n.argument];
+      if (sqlite3_value_type(v) == SQLITE_NULL) return -1;
+      Decimal d;
+      switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: d = Decimal::fromInt(sqlite3_value_int64(v)); break;
+        case SQLITE_FLOAT: d = Decimal::fromDouble(sqlite3_value_double(v)); break;
+        default: {
+          const auto p = Decimal::parse(textOf(v));
+          if (!p) throw NumberError("ORA-01722: invalid number");
+          d = *p;
+        }
+      }
+      return compareRownum(rownum, n.op, d);
+    }
+  }
+}
+
+RownumState* rownumState(sqlite3_context* ctx, bool create) {
+  auto** slot = static_cast<RownumState**>(sqlite3_aggregate_context(ctx, create ? sizeof(RownumState*) : 0));
+  if (!slot) return nullptr;
+  if (!*slot && create) *slot = new RownumState();
+  return *slot;
+}
+
+void rownumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  RownumState* s = rownumState(ctx, true);
+  if (!s) return sqlite3_result_error_nomem(ctx);
+  try {
+    if (s->nodes.empty()) s->nodes = parseProgram(textOf(argv[0]));
+    size_t pos = 0;
+    const std::int64_t candidate = s->accepted + 1;
+    const bool passes = argc > 0 && evaluate(s->nodes, pos, argv + 1, candidate) == 1;
+    s->current = passes ? ++s->accepted : 0;
+  } catch (const std::exception& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
+void rownumInverse(sqlite3_context*, int, sqlite3_value**) {}
+
+void rownumValue(sqlite3_context* ctx) {
+  RownumState* s = rownumState(ctx, false);
+  if (!s || s->current == 0) return sqlite3_result_null(ctx);
+  sqlite3_result_int64(ctx, s->current);
+}
+
+void rownumFinal(sqlite3_context* ctx) {
+  auto** slot = static_cast<RownumState**>(sqlite3_aggregate_context(ctx, 0));
+  if (!slot || !*slot) return sqlite3_result_null(ctx);
+  rownumValue(ctx);
+  delete *slot;
+  *slot = nullptr;
+}
+
+}  // namespace
+
+bool containsRownum(const Expr& e) {
+  if (e.kind == ExprKind::Rownum) return true;
+  for (const ExprPtr& a : e.args)
+    if (containsRownum(*a)) return true;
+  return false;
+}
+
+void extractRownumConditions(SelectCore& core) {
+  if (!core.where || !containsRownum(*core.where)) return;
+  std::vector<ExprPtr> terms, rest, conditions;
+  splitAnd(std::move(core.where), terms);
+  for (ExprPtr& t : terms) (containsRownum(*t) ? conditions : rest).push_back(std::move(t));
+  bool bounds = true;
+  for (const ExprPtr& t : conditions) bounds = bounds && isBound(*t);
+  if (bounds) {
+    for (ExprPtr& t : conditions) {
+      if (t->kind == ExprKind::Between) {
+        core.rownumBounds.push_back({">=", std::move(t->args[1])});
+        core.rownumBounds.push_back({"<=", std::move(t->args[2])});
+      } else {
+        const bool left = isRownum(*t->args[0]);
+        core.rownumBounds.push_back({left ? t->text : flipped(t->text), std::move(t->args[left ? 1 : 0])});
+      }
+    }
+  } else {
+    core.rownumFilter = joinAnd(conditions);
+    rownumProgram(*core.rownumFilter);  // refuses what it cannot run
+  }
+  core.where = joinAnd(rest);
+}
+
+RownumProgram rownumProgram(const Expr& filter) {
+  ProgramWriter w;
+  w.condition(filter);
+  return w.program;
+}
+
+void registerRownumFunctions(sqlite3* db) {
+  sqlite3_create_function_v2(db, "ora_rownum_limit", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnRownumLimit, nullptr,
+                             nullptr, nullptr);
+  sqlite3_create_window_function(db, "ora_rownum", -1, SQLITE_UTF8, nullptr, rownumStep, rownumFinal, rownumValue,
+                                 rownumInverse, nullptr);
+}
+
+}  // namespace embedded
