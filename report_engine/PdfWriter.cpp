@@ -1,6 +1,8 @@
 #include "report_engine/PdfWriter.h"
 
 #include <QImage>
+#include <functional>
+#include <string_view>
 
 #include "report_engine/PdfFile.h"
 #include "report_engine/PdfFont.h"
@@ -61,6 +63,10 @@ struct ContentState {
     }
   }
 };
+
+// How many bytes of written content streams are kept for reuse. Repeated
+// pages recur often, so a small window finds them; memory stays bounded.
+constexpr std::size_t kSharedContentBytes = 8u << 20;
 
 }  // namespace
 
@@ -237,8 +243,7 @@ void PdfWriter::addPage(const Page& page) {
   }
   state.endText(out);
 
-  const int contentId = file_->reserve();
-  file_->writeStream(contentId, {}, out);
+  const int contentId = contentObject(out);
   const int pageId = file_->reserve();
   std::string d = "<</Type/Page/Parent ";
   appendInt(d, pagesId_);
@@ -254,6 +259,34 @@ void PdfWriter::addPage(const Page& page) {
   file_->writeObject(pageId, d);
   pageIds_.push_back(pageId);
   for (const OutlineEntry& e : page.outline) bookmarks_.push_back({e.title, e.level, pageId, pageH - toPoints(e.y)});
+}
+
+// The object of a content stream with these bytes: one written earlier when
+// it is still kept, or a new one. Equal hashes are confirmed byte by byte.
+int PdfWriter::contentObject(const std::string& content) {
+  const std::uint64_t hash = std::hash<std::string_view>{}(content);
+  const std::uint64_t use = ++contentUses_;
+  auto [from, to] = contents_.equal_range(hash);
+  for (auto it = from; it != to; ++it) {
+    if (it->second.bytes == content) {
+      it->second.lastUse = use;
+      return it->second.id;
+    }
+  }
+  const int id = file_->reserve();
+  file_->writeStream(id, {}, content);
+  if (content.size() > kSharedContentBytes / 4) return id;
+  // Make room by forgetting the streams used least recently.
+  while (contentBytes_ + content.size() > kSharedContentBytes && !contents_.empty()) {
+    auto oldest = contents_.begin();
+    for (auto it = contents_.begin(); it != contents_.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    contentBytes_ -= oldest->second.bytes.size();
+    contents_.erase(oldest);
+  }
+  contents_.emplace(hash, SharedContent{id, content, use});
+  contentBytes_ += content.size();
+  return id;
 }
 
 void PdfWriter::end() {

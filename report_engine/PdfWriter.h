@@ -1,6 +1,9 @@
 #pragma once
 // Writes pages to a PDF file as they come: each page's content is deflated
-// and written at once, so memory stays flat however long the report. Texts
+// and written at once, so memory stays flat however long the report. A page
+// whose content is byte for byte that of a recent page refers to the stream
+// already written instead of a new copy (reports repeat whole pages, such as
+// a section printed after every group). Texts
 // are Unicode in embedded font subsets (with a subset of the fallback face
 // when a font lacks a character); each picture is stored once however
 // many pages show it; outline entries become bookmarks.
@@ -46,7 +49,15 @@ class PdfWriter : public PageSink {
     double yPt;
   };
 
+  // A content stream already written, kept while recently used.
+  struct SharedContent {
+    int id;
+    std::string bytes;
+    std::uint64_t lastUse;
+  };
+
   pdf::PdfFont& fontFor(const FontFace& face);
+  int contentObject(const std::string& content);
   const Image& imageFor(const PageImage& image);
   void writeOutline(int outlineId);
 
@@ -60,6 +71,9 @@ class PdfWriter : public PageSink {
   std::map<std::uint64_t, Image> images_;
   std::vector<Bookmark> bookmarks_;
   std::string content_;
+  std::multimap<std::uint64_t, SharedContent> contents_;  // by hash of the bytes
+  std::size_t contentBytes_ = 0;
+  std::uint64_t contentUses_ = 0;
   bool ended_ = false;
 };
 

@@ -9,11 +9,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "platform/Errors.h"
 #include "report_engine/Archive.h"
+#include "report_engine/PdfWriter.h"
 #include "report_engine/PrintDialog.h"
+#include "tests/report_engine/CraftedPage.h"
 #include "tests/report_engine/ReportFixture.h"
 #include "tests/support/PdfStructure.h"
 #include "tests/support/RecordingUi.h"
@@ -105,6 +108,41 @@ TEST(PdfOutput, FontsAreEmbeddedUnicodeSubsetsAndTheLogoIsStoredOnce) {
   QByteArray pdf = fileBytes(path);
   EXPECT_EQ(pdf.count("/Subtype/Image"), 1);
   EXPECT_EQ(bookmarks(pdf), (QStringList{"Açougue", "B", "Pão"}));
+}
+
+// Pages whose content repeats an earlier page's refer to the stream already
+// written; a page differing by one character gets its own.
+TEST(PdfOutput, RepeatedPagesShareTheirContentStream) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("r.pdf");
+  Page a = rpt_test::craftedPage();
+  Page b = rpt_test::craftedPage();
+  b.addText(0, Alignment::Left, fromMm(10), fromMm(50), fromMm(50), fromMm(5), fromMm(20), u"Caixa 1");
+  Page c = rpt_test::craftedPage();
+  c.addText(0, Alignment::Left, fromMm(10), fromMm(50), fromMm(50), fromMm(5), fromMm(20), u"Caixa 2");
+  {
+    PdfWriter writer(path);
+    writer.begin("t");
+    for (const Page* p : {&a, &b, &a, &c, &b, &a}) writer.addPage(*p);
+    writer.end();
+  }
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(path));
+  QStringList contents;
+  QRegularExpression re(R"(/Type/Page/Parent \d+ 0 R/MediaBox\[[^\]]*\]/Resources \d+ 0 R/Contents (\d+) 0 R)");
+  for (auto it = re.globalMatch(QString::fromLatin1(fileBytes(path))); it.hasNext();) contents << it.next().captured(1);
+  ASSERT_EQ(contents.size(), 6);
+  EXPECT_EQ(contents[2], contents[0]);
+  EXPECT_EQ(contents[5], contents[0]);
+  EXPECT_EQ(contents[4], contents[1]);
+  EXPECT_EQ(QSet<QString>(contents.begin(), contents.end()).size(), 3);
+  const QStringList pages = pdfText(path).split('\f');
+  ASSERT_GE(pages.size(), 6);
+  const QStringList expected = {"", "Caixa 1", "", "Caixa 2", "Caixa 1", ""};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(pages[i].contains(QString::fromUtf8("Açougue"))) << i;
+    EXPECT_EQ(pages[i].contains("Caixa"), !expected[i].isEmpty()) << i;
+    if (!expected[i].isEmpty()) EXPECT_TRUE(pages[i].contains(expected[i])) << i;
+  }
 }
 
 TEST(Archive, ReopenedArchiveHoldsTheSamePages) {
