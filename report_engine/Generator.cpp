@@ -66,6 +66,8 @@ struct Generator::Run {
   std::unique_ptr<MemoryPipeline> rows;
   Pipeline* ownPipeline = nullptr;
   bool rowsAttached = false;
+  // The section's pages are kept in the generator's memo of the last section.
+  bool memo = false;
 };
 
 class Generator::Context : public RenderContext {
@@ -252,6 +254,7 @@ void Generator::finishRun(Run& r) {
   }
   if (r.pageOpen) closePage(r);
   r.finished = true;
+  if (r.memo) lastSection_.complete = true;
   detachRows(r);
 }
 
@@ -444,6 +447,47 @@ void Generator::endGroup(Run& r, int g) {
       if (startSection(r, static_cast<SubReport&>(*c))) return;
 }
 
+namespace {
+
+// Whether a section's pages follow from its rows alone: no event of its
+// report or bands may change what prints, and it starts no sections itself.
+// Components reading another pipeline are listed in `outside`.
+bool printsFromRowsAlone(const Report& child, std::vector<const FieldComponent*>& outside) {
+  if (child.beforePrint) return false;
+  std::vector<const Band*> bands;
+  for (BandKind kind : {BandKind::PageHeader, BandKind::Title, BandKind::ColumnHeader, BandKind::Detail,
+                        BandKind::ColumnFooter, BandKind::Summary, BandKind::PageFooter})
+    if (const Band* b = child.band(kind)) bands.push_back(b);
+  for (const auto& g : child.groups()) {
+    if (g->outlineText) return false;
+    bands.push_back(&g->header());
+    bands.push_back(&g->footer());
+  }
+  for (const Band* b : bands) {
+    if (b->beforePrint) return false;
+    for (const auto& c : b->components()) {
+      if (c->kind() == ComponentKind::SubReport) return false;
+      if (c->kind() == ComponentKind::DataText || c->kind() == ComponentKind::Sum) {
+        auto* field = static_cast<const FieldComponent*>(c.get());
+        if (field->pipeline()) outside.push_back(field);
+      }
+    }
+  }
+  return true;
+}
+
+// How many pages of a section are kept for repeating it.
+constexpr std::size_t kMemoPages = 256;
+
+}  // namespace
+
+bool Generator::repeatsLastSection(const SubReport& sub, const QStringList& names,
+                                   const std::vector<std::vector<platform::Value>>& rows,
+                                   const std::vector<platform::Value>& outside) const {
+  const SectionMemo& m = lastSection_;
+  return m.complete && m.sub == &sub && m.names == names && m.rows == rows && m.outside == outside;
+}
+
 // The section's rows are taken now, while its band event has just loaded
 // them: they are few, and the section then reads them wherever the data
 // goes meanwhile, without asking for them again.
@@ -455,19 +499,44 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   if (p->eof()) return false;
   QStringList names;
   for (int i = 0; i < p->fieldCount(); ++i) names << p->fieldName(i);
-  auto rows = std::make_unique<MemoryPipeline>(names);
-  rows->setName(p->name());
+  std::vector<std::vector<platform::Value>> taken;
   std::vector<platform::Value> row(names.size());
   for (; !p->eof(); p->next()) {
     for (int i = 0; i < names.size(); ++i) row[i] = p->value(i);
-    rows->addRow(row);
+    taken.push_back(row);
   }
+  std::vector<const FieldComponent*> outsideFields;
+  const bool repeatable = printsFromRowsAlone(child, outsideFields);
+  std::vector<platform::Value> outside;
+  if (repeatable)
+    for (const FieldComponent* f : outsideFields) outside.push_back(f->currentValue());
+
   if (parent.pageOpen) closePage(parent);
+  const int index = ++sections_;
+  if (repeatable && repeatsLastSection(sub, names, taken, outside)) {
+    for (const Page& page : lastSection_.pages) {
+      ready_.push_back(page);
+      ready_.back().section = index;
+    }
+    return true;
+  }
+  lastSection_ = SectionMemo();
+  if (repeatable) {
+    lastSection_.sub = &sub;
+    lastSection_.names = names;
+    lastSection_.rows = taken;
+    lastSection_.outside = std::move(outside);
+  }
+
+  auto rows = std::make_unique<MemoryPipeline>(names);
+  rows->setName(p->name());
+  for (const auto& r : taken) rows->addRow(r);
   auto run = makeRun(child, true);
-  run->sectionIndex = ++sections_;
+  run->sectionIndex = index;
   run->ownPipeline = p;
   run->rows = std::move(rows);
   run->pipeline = run->rows.get();
+  run->memo = repeatable;
   attachRows(*run);
   runs_.push_back(std::move(run));
   return true;
@@ -557,6 +626,14 @@ void Generator::closePage(Run& r) {
   if (r.pageFooter) {
     if (r.pageFooter->beforePrint) r.pageFooter->beforePrint(*r.pageFooter);
     if (r.pageFooter->visible()) render(r, *r.pageFooter, r.marginL, r.footerTop);
+  }
+  if (r.memo) {
+    if (lastSection_.pages.size() < kMemoPages) {
+      lastSection_.pages.push_back(r.page);
+    } else {
+      r.memo = false;
+      lastSection_ = SectionMemo();
+    }
   }
   ready_.push_back(std::move(r.page));
   r.page = Page();

@@ -9,8 +9,11 @@
 // at the top of each page the group continues on. Section sub-reports print
 // after their band on pages of their own, numbered from 1; an empty one is
 // skipped. A section's rows are taken from its pipeline when it starts, so
-// the band event that loads them runs once per section. A report without
-// data gives one blank page.
+// the band event that loads them runs once per section. A section that
+// prints the same rows (and the same values of other pipelines) as the
+// section printed just before, from the same definition without band
+// events, repeats that section's pages instead of being laid out again. A
+// report without data gives one blank page.
 //
 // Between calls the generator keeps the positions of the pipelines it reads
 // and returns to them, so other code (another generation of the same report
@@ -43,6 +46,15 @@ class Generator {
  private:
   struct Run;
   class Context;
+  // The section printed last and its pages, for a repeat of it.
+  struct SectionMemo {
+    const SubReport* sub = nullptr;
+    QStringList names;
+    std::vector<std::vector<platform::Value>> rows;
+    std::vector<platform::Value> outside;  // values read from other pipelines
+    std::vector<Page> pages;
+    bool complete = false;
+  };
 
   std::unique_ptr<Run> makeRun(Report& report, bool section);
   void step(Run& r);
@@ -68,6 +80,9 @@ class Generator {
   void pause();
   void resume();
   void stop();
+  bool repeatsLastSection(const SubReport& sub, const QStringList& names,
+                          const std::vector<std::vector<platform::Value>>& rows,
+                          const std::vector<platform::Value>& outside) const;
   void attachRows(Run& r);
   void detachRows(Run& r);
 
@@ -79,6 +94,7 @@ class Generator {
   std::deque<Page> ready_;
   int produced_ = 0;
   int sections_ = 0;
+  SectionMemo lastSection_;
   bool paused_ = false;
 };
 

@@ -3,6 +3,8 @@
 // and columns, the blank page of a report without data, band events.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "report_engine/FontSet.h"
@@ -142,6 +144,59 @@ TEST(Layout, SectionPrintsOnItsOwnPagesInColumnsAndIsSkippedWhenEmpty) {
   EXPECT_EQ(texts(pages[2]), (QStringList{"HDR", "Produto", "B", "B1", "Total", "1.00", "Produto", "C", "C1", "Total",
                                           "1.00", "Pagina", "2"}));
   EXPECT_EQ(texts(pages[3]), (QStringList{"Caixas", "C-1", "C-2", "C-3", "Pagina", "1"}));
+}
+
+// Groups A and B list the same boxes, C others. A section repeating the one
+// before it gives the pages a fresh layout gives (a band event in the
+// section forces one), numbered from 1 under its own section index.
+TEST(Layout, SectionRepeatingThePreviousOneGivesTheSamePages) {
+  auto build = [](ReportFixture& fx, bool withSectionEvent) {
+    fx.report.findBand("gf")->beforePrint = [&fx](Band&) {
+      fx.boxes.clear();
+      const bool other = fx.report.pipeline()->value("PRODUTO").toText() == "C";
+      for (int i = 1; i <= 150; ++i) fx.boxes.addRow({QStringLiteral("%1-%2").arg(other ? "C" : "X").arg(i)});
+    };
+    if (withSectionEvent) fx.section->child().band(BandKind::Detail)->beforePrint = [](Band&) {};
+    fx.addRows({{"A", "A1"}, {"B", "B1"}, {"C", "C1"}, {"D", "D1"}});
+  };
+  ReportFixture reused, fresh;
+  build(reused, false);
+  build(fresh, true);
+  const auto pages = reused.run();
+  EXPECT_EQ(pages, fresh.run());
+
+  std::vector<std::vector<const Page*>> sections(5);
+  for (const Page& p : pages) sections[p.section].push_back(&p);
+  ASSERT_EQ(sections[1].size(), 3u);
+  ASSERT_EQ(sections[2].size(), 3u);
+  ASSERT_EQ(sections[4].size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sections[1][i]->pageNumber, i + 1);
+    EXPECT_EQ(texts(*sections[2][i]), texts(*sections[1][i]));
+    EXPECT_EQ(texts(*sections[4][i]), texts(*sections[1][i]));  // D repeats B's, though C came between
+    EXPECT_EQ(sections[2][i]->items, sections[1][i]->items);
+    EXPECT_NE(texts(*sections[3][i]), texts(*sections[1][i]));
+  }
+  EXPECT_TRUE(findText(*sections[3][0], "C-1"));
+  EXPECT_TRUE(findText(*sections[2][2], "X-150"));
+}
+
+// A section reading a value of the main report's data prints it afresh for
+// each group even when its own rows repeat.
+TEST(Layout, SectionShowingMainReportDataIsNotRepeated) {
+  ReportFixture fx;
+  fx.report.findBand("gf")->beforePrint = [&fx](Band&) { fx.loadBoxes("same"); };
+  fx.boxesPerProduct = {{"same", 3}};
+  FontSpec f;
+  fx.section->child().band(BandKind::PageFooter)->addDataText("product", "PRODUTO", {100, 0, 20, 5}, f)
+      .setPipeline(&fx.data);
+  fx.addRows({{"A", "A1"}, {"B", "B1"}});
+  const auto pages = fx.run();
+  QStringList products;
+  for (const Page& p : pages)
+    if (p.section > 0) products << texts(p).filter(QRegularExpression("^[AB]$"));
+  EXPECT_EQ(products, (QStringList{"A", "B"}));
 }
 
 TEST(Layout, ReportWithoutDataIsOneBlankPage) {
