@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Errors.h"
+#include "report_engine/DefinitionState.h"
 #include "report_engine/MemoryPipeline.h"
 #include "report_engine/Pipeline.h"
 #include "report_engine/TextFormat.h"
@@ -481,11 +482,12 @@ constexpr std::size_t kMemoPages = 256;
 
 }  // namespace
 
-bool Generator::repeatsLastSection(const SubReport& sub, const QStringList& names,
+bool Generator::repeatsLastSection(const SubReport& sub, const QByteArray& definition, const QStringList& names,
                                    const std::vector<std::vector<platform::Value>>& rows,
                                    const std::vector<platform::Value>& outside) const {
   const SectionMemo& m = lastSection_;
-  return m.complete && m.sub == &sub && m.names == names && m.rows == rows && m.outside == outside;
+  return m.complete && m.sub == &sub && m.definition == definition && m.names == names && m.rows == rows &&
+         m.outside == outside;
 }
 
 // The section's rows are taken now, while its band event has just loaded
@@ -508,12 +510,15 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   std::vector<const FieldComponent*> outsideFields;
   const bool repeatable = printsFromRowsAlone(child, outsideFields);
   std::vector<platform::Value> outside;
-  if (repeatable)
+  QByteArray definition;
+  if (repeatable) {
     for (const FieldComponent* f : outsideFields) outside.push_back(f->currentValue());
+    definition = definitionState(child);
+  }
 
   if (parent.pageOpen) closePage(parent);
   const int index = ++sections_;
-  if (repeatable && repeatsLastSection(sub, names, taken, outside)) {
+  if (repeatable && repeatsLastSection(sub, definition, names, taken, outside)) {
     for (const Page& page : lastSection_.pages) {
       ready_.push_back(page);
       ready_.back().section = index;
@@ -523,6 +528,7 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   lastSection_ = SectionMemo();
   if (repeatable) {
     lastSection_.sub = &sub;
+    lastSection_.definition = std::move(definition);
     lastSection_.names = names;
     lastSection_.rows = taken;
     lastSection_.outside = std::move(outside);

@@ -11,13 +11,15 @@
 // skipped. A section's rows are taken from its pipeline when it starts, so
 // the band event that loads them runs once per section. A section that
 // prints the same rows (and the same values of other pipelines) as the
-// section printed just before, from the same definition without band
+// section printed just before, from an unchanged definition without band
 // events, repeats that section's pages instead of being laid out again. A
 // report without data gives one blank page.
 //
 // Between calls the generator keeps the positions of the pipelines it reads
 // and returns to them, so other code (another generation of the same report
 // included) may use the pipelines in between.
+#include <QByteArray>
+#include <QStringList>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -49,6 +51,7 @@ class Generator {
   // The section printed last and its pages, for a repeat of it.
   struct SectionMemo {
     const SubReport* sub = nullptr;
+    QByteArray definition;
     QStringList names;
     std::vector<std::vector<platform::Value>> rows;
     std::vector<platform::Value> outside;  // values read from other pipelines
@@ -80,7 +83,7 @@ class Generator {
   void pause();
   void resume();
   void stop();
-  bool repeatsLastSection(const SubReport& sub, const QStringList& names,
+  bool repeatsLastSection(const SubReport& sub, const QByteArray& definition, const QStringList& names,
                           const std::vector<std::vector<platform::Value>>& rows,
                           const std::vector<platform::Value>& outside) const;
   void attachRows(Run& r);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <functional>
 
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -182,21 +183,42 @@ TEST(Layout, SectionRepeatingThePreviousOneGivesTheSamePages) {
   EXPECT_TRUE(findText(*sections[2][2], "X-150"));
 }
 
-// A section reading a value of the main report's data prints it afresh for
-// each group even when its own rows repeat.
-TEST(Layout, SectionShowingMainReportDataIsNotRepeated) {
-  ReportFixture fx;
-  fx.report.findBand("gf")->beforePrint = [&fx](Band&) { fx.loadBoxes("same"); };
-  fx.boxesPerProduct = {{"same", 3}};
-  FontSpec f;
-  fx.section->child().band(BandKind::PageFooter)->addDataText("product", "PRODUTO", {100, 0, 20, 5}, f)
-      .setPipeline(&fx.data);
-  fx.addRows({{"A", "A1"}, {"B", "B1"}});
-  const auto pages = fx.run();
-  QStringList products;
-  for (const Page& p : pages)
-    if (p.section > 0) products << texts(p).filter(QRegularExpression("^[AB]$"));
-  EXPECT_EQ(products, (QStringList{"A", "B"}));
+// A section whose rows repeat still prints afresh what differs per group:
+// a value of the main report's data, or its definition changed by the
+// group footer's event.
+TEST(Layout, SectionWithRepeatedRowsStillShowsWhatDiffersPerGroup) {
+  struct Case {
+    const char* name;
+    std::function<void(ReportFixture&)> setUp;
+  };
+  const Case cases[] = {
+      {"a field of the main report's data",
+       [](ReportFixture& fx) {
+         fx.section->child().band(BandKind::PageFooter)->addDataText("product", "PRODUTO", {100, 0, 20, 5}, FontSpec{})
+             .setPipeline(&fx.data);
+         fx.report.findBand("gf")->beforePrint = [&fx](Band&) { fx.loadBoxes("same"); };
+       }},
+      {"a caption set by the footer's event",
+       [](ReportFixture& fx) {
+         auto& caption = fx.section->child().band(BandKind::PageFooter)->addLabel("product", "", {100, 0, 20, 5},
+                                                                                  FontSpec{});
+         fx.report.findBand("gf")->beforePrint = [&fx, &caption](Band&) {
+           caption.setCaption(fx.data.value("PRODUTO").toText());
+           fx.loadBoxes("same");
+         };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportFixture fx;
+    fx.boxesPerProduct = {{"same", 3}};
+    c.setUp(fx);
+    fx.addRows({{"A", "A1"}, {"B", "B1"}});
+    QStringList products;
+    for (const Page& p : fx.run())
+      if (p.section > 0) products << texts(p).filter(QRegularExpression("^[AB]$"));
+    EXPECT_EQ(products, (QStringList{"A", "B"}));
+  }
 }
 
 TEST(Layout, ReportWithoutDataIsOneBlankPage) {
