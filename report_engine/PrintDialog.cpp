@@ -20,6 +20,7 @@
 #include "report_engine/Archive.h"
 #include "report_engine/PdfWriter.h"
 #include "report_engine/PrinterOutput.h"
+#include "report_engine/PrintQueue.h"
 
 namespace report {
 
@@ -159,10 +160,12 @@ void printChoice(const PrintChoice& c, const std::function<void(PageSink&, PageR
       writeFile<ArchiveWriter>(c.fileName, produce, c.range);
       break;
     case PrintDestination::Printer: {
+      // The queue is checked before any page is made.
+      const QString queue = printQueueFor(c.printerName);
       QPrinter printer(QPrinter::HighResolution);
-      if (!c.printerName.isEmpty()) printer.setPrinterName(c.printerName);
-      if (!printer.isValid() || QPrinterInfo::availablePrinterNames().isEmpty())
-        throw platform::Error(QStringLiteral("No printer available"));
+      printer.setPrinterName(queue);
+      if (printer.printerName() != queue || !printer.isValid())
+        throw platform::Error(QStringLiteral("The printer \"%1\" cannot be used").arg(queue));
       printer.setCopyCount(c.copies);
       printer.setDuplex(c.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
       PrinterOutput output(printer);

@@ -59,6 +59,11 @@ class PrintDialog : public QDialog {
 };
 
 // Prints pages as chosen: `produce` writes the pages of a range to a sink.
+// A printer gets the range in the number of copies chosen, under the
+// report's title; an empty printer name is the system's default printer.
+// A missing, unknown or refusing printer is a platform::Error (see
+// printQueueFor); it is found before any page is made, and a run that fails
+// sends no job.
 // A file is replaced only by a run that completes: after an error or a
 // cancel the previous file is as it was.
 void printChoice(const PrintChoice& choice, const std::function<void(PageSink&, PageRange)>& produce);

@@ -4,6 +4,7 @@
 #include <QPageSize>
 
 #include "platform/Errors.h"
+#include "report_engine/PrintQueue.h"
 
 namespace report {
 
@@ -28,21 +29,24 @@ void PrinterOutput::setPaper(const Page& page) {
     printer_.setPageLayout(layout);
 }
 
-void PrinterOutput::addPage(const Page& page) {
-  setPaper(page);
-  if (!started_) {
-    if (!painter_.begin(&printer_)) throw platform::Error(QStringLiteral("The printer cannot be used"));
-    started_ = true;
-  } else if (!printer_.newPage()) {
-    throw platform::Error(QStringLiteral("The printer cannot be used"));
-  }
-  // Full-page mode: the painter's origin is the paper's corner.
-  double scale = printer_.resolution() / 25400.0;
-  pagePainter_.paint(painter_, page, QPointF(0, 0), scale);
-}
+void PrinterOutput::addPage(const Page& page) { pages_.add(page); }
 
 void PrinterOutput::end() {
-  if (painter_.isActive()) painter_.end();
+  for (int i = 0; i < pages_.count(); ++i) {
+    const Page& page = pages_.page(i);
+    setPaper(page);
+    if (i == 0) {
+      if (!painter_.begin(&printer_)) throw platform::Error(QStringLiteral("The printer cannot be used"));
+    } else if (!printer_.newPage()) {
+      throw platform::Error(QStringLiteral("The printer cannot be used"));
+    }
+    // Full-page mode: the painter's origin is the paper's corner.
+    double scale = printer_.resolution() / 25400.0;
+    pagePainter_.paint(painter_, page, QPointF(0, 0), scale);
+  }
+  if (!painter_.isActive()) return;
+  painter_.end();
+  if (printer_.outputFormat() == QPrinter::NativeFormat) checkJobAccepted(printer_.printerName());
 }
 
 }  // namespace report
