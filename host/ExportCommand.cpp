@@ -1,6 +1,6 @@
 // rastreio export: the report with given filters straight to a PDF or
-// archive file, through the module's batch export, in a session run as the
-// suite's main program runs one. The filters are checked by the module with
+// archive file (or its rows to CSV or XLSX), or to a print queue, through the
+// module's batch export, in a session run as the suite's main program runs one. The filters are checked by the module with
 // the report window's own checks and messages.
 #include <QByteArray>
 #include <cstdio>
@@ -22,7 +22,7 @@ void printUsage() {
   std::printf(
       "Usage: rastreio export --server S [--company C] --linha N [--ordem N]\n"
       "                       [--periodo DD/MM/YYYY:DD/MM/YYYY] [--abate DD/MM/YYYY] [--caixa N]\n"
-      "                       --out FILE [--format pdf|archive|csv|xlsx] [--library PATH]\n"
+      "                       (--out FILE [--format pdf|archive|csv|xlsx] | --printer QUEUE) [--library PATH]\n"
       "  --server S     the database: a demo database file, or a server name (see README)\n"
       "  --company C    the company code handed to the module\n"
       "  --linha N      the production line\n"
@@ -32,6 +32,8 @@ void printUsage() {
       "  --caixa N      the box number (0: every box)\n"
       "  --out FILE     the file to write; it is left as it was when the run fails\n"
       "  --format F     pdf (default), archive, or the report's rows as csv or xlsx\n"
+      "  --printer Q    print on the print queue Q instead (Default: the system's default\n"
+      "                 printer), every page once, without a dialog\n"
       "  --library P    the module's shared library (default: beside rastreio)\n"
       "The account comes from RASTREIO_USER / RASTREIO_PASSWORD or the settings file\n"
       "%s; it is never taken from the command line.\n",
@@ -41,7 +43,8 @@ void printUsage() {
 }  // namespace
 
 int runExport(const QStringList& args) {
-  QString server, company, library = ModuleLibrary::defaultPath(), out;
+  QString server, company, library = ModuleLibrary::defaultPath(), out, printer;
+  bool formatGiven = false;
   std::optional<double> linha;
   double ordem = 0;
   std::optional<QByteArray> inicial, final_, abate, caixa;
@@ -74,7 +77,10 @@ int runExport(const QStringList& args) {
         caixa = line.value().toUtf8();
       } else if (a == "--out") {
         out = line.value();
+      } else if (a == "--printer") {
+        printer = line.value();
       } else if (a == "--format") {
+        formatGiven = true;
         format = formatOption(line.value());
       } else {
         line.unknownOption();
@@ -82,21 +88,26 @@ int runExport(const QStringList& args) {
     }
     if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required"));
     if (!linha) throw platform::Error(QStringLiteral("--linha is required"));
-    if (out.isEmpty()) throw platform::Error(QStringLiteral("--out is required"));
+    if (out.isEmpty() == printer.isEmpty())
+      throw platform::Error(QStringLiteral("either --out or --printer is required, not both"));
+    if (formatGiven && !printer.isEmpty()) throw platform::Error(QStringLiteral("--format goes with --out"));
+    if (!printer.isEmpty()) format = kPrintFormat;
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "rastreio export: %s\n", e.what());
     return 2;
   }
 
   try {
-    const QByteArray file = out.toUtf8();
+    // The module takes the queue's name where a file's would go.
+    const QByteArray file = (printer.isEmpty() ? out : printer).toUtf8();
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
       const std::int32_t result = module.RastreioExportaRelatorio(*linha, ordem, orNull(inicial), orNull(final_),
                                                                   orNull(abate), orNull(caixa), file.constData(), format);
       if (result == 1) throw RefusedFilter(module.lastFailure());
       module.checkLastCall("RastreioExportaRelatorio");
     });
-    std::printf("rastreio export: %s written\n", file.constData());
+    if (printer.isEmpty()) std::printf("rastreio export: %s written\n", file.constData());
+    else std::printf("rastreio export: sent to the printer %s\n", file.constData());
     return 0;
   } catch (const RefusedFilter& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -32,6 +32,9 @@ inline std::int32_t formatOption(const QString& value) {
   throw platform::Error(QStringLiteral("--format is pdf, archive, csv or xlsx"));
 }
 
+// The module's number for printing to the queue named in place of the file.
+constexpr std::int32_t kPrintFormat = 4;
+
 // An optional text argument: null when the option was absent.
 inline const char* orNull(const std::optional<QByteArray>& text) { return text ? text->constData() : nullptr; }
 

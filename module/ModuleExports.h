@@ -32,19 +32,25 @@ RASTREIO_EXPORT void Ex_F_RRastreabilidadeReversa(std::int32_t reservado, std::u
 // into buffer, zero-terminated (buffer may be null when size is 0).
 RASTREIO_EXPORT std::int32_t RastreioUltimoErro(char* buffer, std::int32_t size);
 
-// Runs the report without a window, straight to a file, on the connection
-// that DBSyncXE opened. The filters are those of the report window:
+// Runs the report without a window, straight to a file or to a print queue,
+// on the connection that DBSyncXE opened. The filters are those of the report
+// window:
 //   linha, ordem      the production line and order (0 = every one);
 //   periodoInicial,   the production period as "dd/mm/yyyy" texts: the
 //   periodoFinal      filter is on when either is given (non-null), and a
 //                     missing, empty or invalid text reads as no date;
 //   dataAbate         the slaughter date, likewise (null = off);
 //   numeroCaixa       the box number as text (null = off).
-// arquivo is the file's path (UTF-8); formato 0 writes a PDF, 1 an archive,
-// 2 the report's rows as CSV, 3 as XLSX.
-// Returns 0 when the file is written; 1 when the window's checks refuse the
-// filters (the warning's text is the call's failure; nothing is run or
-// written); 2 for any other failure.
+// formato 0 writes a PDF, 1 an archive, 2 the report's rows as CSV and 3 as
+// XLSX to the file whose path (UTF-8) is arquivo; formato 4 prints every page
+// once, landscape A4, titled "Report", on the print queue that arquivo names
+// (null, empty or "Default": the system's default printer), without the
+// print dialog.
+// Returns 0 when the file is written or the spooler took the job; 1 when the
+// window's checks refuse the filters (the warning's text is the call's
+// failure; nothing is run, written or printed); 2 for any other failure,
+// among them a printer that is missing, unknown, not accepting jobs or
+// refusing the job (no job is left then).
 RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem, const char* periodoInicial,
                                                       const char* periodoFinal, const char* dataAbate,
                                                       const char* numeroCaixa, const char* arquivo,

@@ -1,4 +1,5 @@
-// RastreioExportaRelatorio: the report with given filters straight to a file.
+// RastreioExportaRelatorio: the report with given filters straight to a file
+// or a print queue.
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
 #include "module/ReportExport.h"
@@ -35,8 +36,9 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem
   std::int32_t resultado = 0;
   ExecutaPontoDeEntrada([&] {
     if (!Global_Library) throw platform::Error(QStringLiteral("The module is not loaded (the session module does not exist)"));
-    if (!arquivo || !*arquivo) throw platform::Error(QStringLiteral("No file name given"));
-    const TFormatoArquivo tipo = FormatoArquivo(formato);
+    const bool impressora = formato == kFormatoImpressora;
+    if (!impressora && (!arquivo || !*arquivo)) throw platform::Error(QStringLiteral("No file name given"));
+    const TFormatoArquivo tipo = impressora ? TFormatoArquivo::Pdf : FormatoArquivo(formato);
     TFiltrosRastreabilidade filtros;
     filtros.Linha = linha;
     filtros.Ordem = ordem;
@@ -50,7 +52,8 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem
 
     TRelatorioRastreabilidadeDesossa relatorio(&Global_Library->DBXConnection);
     try {
-      relatorio.Exporta(filtros, Texto(arquivo), tipo);
+      if (impressora) relatorio.Imprime(filtros, arquivo ? Texto(arquivo) : QString());
+      else relatorio.Exporta(filtros, Texto(arquivo), tipo);
     } catch (const EFiltroRecusado&) {
       resultado = 1;
       throw;

@@ -114,6 +114,9 @@ class Report {
   void printToPdf(const QString& path, PageRange range = {});
   void printToArchive(const QString& path, PageRange range = {});
   void printToPrinter(QPrinter& printer, PageRange range = {});
+  // Prints to a print queue without the dialog: "Default" or empty is the
+  // system's default printer (see printChoice for its errors).
+  void printToQueue(const QString& printer, PageRange range = {}, int copies = 1);
   // Generates the pages in range into a sink (begin, pages, end).
   void generate(PageSink& sink, PageRange range = {});
 

@@ -67,8 +67,8 @@ void TRelatorioRastreabilidadeDesossa::ppGroupFooterBand1BeforePrint() {
   Dados.cds_Caixas.open();
 }
 
-void TRelatorioRastreabilidadeDesossa::Exporta(const TFiltrosRastreabilidade& filtros, const QString& arquivo,
-                                               TFormatoArquivo formato) {
+void TRelatorioRastreabilidadeDesossa::Executa(const TFiltrosRastreabilidade& filtros,
+                                               const std::function<void()>& saida) {
   Dados.cds_Relatorio.close();
   AplicaFiltros(Dados.Q_Relatorio, filtros);
   // The rows and the boxes are released however the run ends.
@@ -80,16 +80,27 @@ void TRelatorioRastreabilidadeDesossa::Exporta(const TFiltrosRastreabilidade& fi
     }
   } fecha{Dados};
   Dados.cds_Relatorio.open();
-  switch (formato) {
-    case TFormatoArquivo::Pdf: ppRelatorio.printToPdf(arquivo); break;
-    case TFormatoArquivo::Arquivo: ppRelatorio.printToArchive(arquivo); break;
-    case TFormatoArquivo::Csv:
-      reports::writeRows(Dados.cds_Relatorio, reports::ColunasPlanilhaDesossa(), arquivo,
-                         reports::SpreadsheetFormat::Csv);
-      break;
-    case TFormatoArquivo::Xlsx:
-      reports::writeRows(Dados.cds_Relatorio, reports::ColunasPlanilhaDesossa(), arquivo,
-                         reports::SpreadsheetFormat::Xlsx);
-      break;
-  }
+  saida();
+}
+
+void TRelatorioRastreabilidadeDesossa::Exporta(const TFiltrosRastreabilidade& filtros, const QString& arquivo,
+                                               TFormatoArquivo formato) {
+  Executa(filtros, [&] {
+    switch (formato) {
+      case TFormatoArquivo::Pdf: ppRelatorio.printToPdf(arquivo); break;
+      case TFormatoArquivo::Arquivo: ppRelatorio.printToArchive(arquivo); break;
+      case TFormatoArquivo::Csv:
+        reports::writeRows(Dados.cds_Relatorio, reports::ColunasPlanilhaDesossa(), arquivo,
+                           reports::SpreadsheetFormat::Csv);
+        break;
+      case TFormatoArquivo::Xlsx:
+        reports::writeRows(Dados.cds_Relatorio, reports::ColunasPlanilhaDesossa(), arquivo,
+                           reports::SpreadsheetFormat::Xlsx);
+        break;
+    }
+  });
+}
+
+void TRelatorioRastreabilidadeDesossa::Imprime(const TFiltrosRastreabilidade& filtros, const QString& impressora) {
+  Executa(filtros, [&] { ppRelatorio.printToQueue(impressora); });
 }

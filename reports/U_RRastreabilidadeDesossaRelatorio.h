@@ -62,6 +62,12 @@ class TRelatorioRastreabilidadeDesossa : public QObject {
   // refused filter throws EFiltroRecusado before any query runs or any file
   // is opened; database errors reach the caller.
   void Exporta(const TFiltrosRastreabilidade& filtros, const QString& arquivo, TFormatoArquivo formato);
+  // The same run sent to a print queue without the print dialog, every page
+  // once: "Default" or empty is the system's default printer. The queue is
+  // checked after the filters, before any page is made; a printer that
+  // cannot take the report (none installed, unknown, not accepting or
+  // refusing the job) throws platform::Error and leaves no job.
+  void Imprime(const TFiltrosRastreabilidade& filtros, const QString& impressora);
 
   // How the logo is fetched: LogotipoEmpresa of the session (nothing when
   // there is none). Benchmarks and tests may set another.
@@ -69,4 +75,7 @@ class TRelatorioRastreabilidadeDesossa : public QObject {
 
  private:
   void Monta();
+  // Checks and binds the filters, loads the rows, runs `saida`, and closes
+  // the data again.
+  void Executa(const TFiltrosRastreabilidade& filtros, const std::function<void()>& saida);
 };

@@ -118,6 +118,9 @@ TEST(HostExport, UsageErrors) {
       {{"export", "--linha", "11", "--out", out}, "--server"},
       {{"export", "--server", demoDatabase(), "--linha", "onze", "--out", out}, "--linha needs a number"},
       {{"export", "--server", demoDatabase(), "--linha", "11", "--out", out, "--format", "xls"}, "--format"},
+      {{"export", "--server", demoDatabase(), "--linha", "11", "--out", out, "--printer", "Q"}, "not both"},
+      {{"export", "--server", demoDatabase(), "--linha", "11", "--printer", "Q", "--format", "pdf"},
+       "--format goes with --out"},
   };
   for (const auto& c : cases) {
     ProcessResult r = runRastreio(c.args);
