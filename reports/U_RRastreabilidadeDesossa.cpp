@@ -238,6 +238,12 @@ void TF_RRastreabilidadeDesossa::B_VisualizaClick(QObject* Sender) {
     platform::ui().showMessage(platform::MessageKind::Warning, recusa.message(), QStringLiteral("Aviso"));
     platform::abortSilently();
   }
+  // The rows are released however the run ends (a printer that cannot take
+  // the report included).
+  struct Fecha {
+    data::ClientDataSet& cds;
+    ~Fecha() { cds.close(); }
+  } fecha{cds_Relatorio};
   {
     platform::BusyCursor ampulheta;
     cds_Relatorio.open();
@@ -255,7 +261,6 @@ void TF_RRastreabilidadeDesossa::B_VisualizaClick(QObject* Sender) {
     ppRelatorio.setDeviceType(QStringLiteral("Printer"));
     ppRelatorio.print();
   }
-  cds_Relatorio.close();
 }
 
 void TF_RRastreabilidadeDesossa::ppRelatorioBeforePrint(QObject*) { Relatorio->ppRelatorioBeforePrint(); }
