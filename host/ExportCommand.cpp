@@ -66,11 +66,7 @@ int runExport(const QStringList& args) {
       } else if (a == "--ordem") {
         ordem = numberOption(a, line.value());
       } else if (a == "--periodo") {
-        // Either day may be missing or wrong: the module's check names it.
-        const QString period = line.value();
-        const qsizetype colon = period.indexOf(QLatin1Char(':'));
-        inicial = (colon < 0 ? period : period.left(colon)).toUtf8();
-        final_ = (colon < 0 ? QString() : period.mid(colon + 1)).toUtf8();
+        periodOption(line.value(), inicial, final_);
       } else if (a == "--abate") {
         abate = line.value().toUtf8();
       } else if (a == "--caixa") {

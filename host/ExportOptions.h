@@ -32,6 +32,14 @@ inline std::int32_t formatOption(const QString& value) {
   throw platform::Error(QStringLiteral("--format is pdf, archive, csv or xlsx"));
 }
 
+// A period option "DD/MM/YYYY:DD/MM/YYYY" split into its first and last day.
+// Either day may be missing or wrong: the module's check names it.
+inline void periodOption(const QString& period, std::optional<QByteArray>& first, std::optional<QByteArray>& last) {
+  const qsizetype colon = period.indexOf(QLatin1Char(':'));
+  first = (colon < 0 ? period : period.left(colon)).toUtf8();
+  last = (colon < 0 ? QString() : period.mid(colon + 1)).toUtf8();
+}
+
 // The module's number for printing to the queue named in place of the file.
 constexpr std::int32_t kPrintFormat = 4;
 

@@ -64,11 +64,7 @@ int runRecall(const QStringList& args) {
       } else if (a == "--propriedade") {
         propriedade = line.value().toUtf8();
       } else if (a == "--periodo-abate") {
-        // Either day may be missing or wrong: the module's check names it.
-        const QString period = line.value();
-        const qsizetype colon = period.indexOf(QLatin1Char(':'));
-        inicial = (colon < 0 ? period : period.left(colon)).toUtf8();
-        final_ = (colon < 0 ? QString() : period.mid(colon + 1)).toUtf8();
+        periodOption(line.value(), inicial, final_);
       } else if (a == "--out") {
         out = line.value();
       } else if (a == "--format") {

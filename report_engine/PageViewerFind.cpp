@@ -32,9 +32,9 @@ void PageViewer::setFindText(const QString& text) {
 PageViewer::FindHit PageViewer::hitOf(int index, const TextOccurrence& o) const {
   const Page& page = document_->page(index);
   const Item& item = page.items[o.item];
-  const FontSpec& spec = page.fonts[item.style];
-  const FontFace& face = fonts_->face(spec);
-  const double microPerUnit = spec.sizePt / face.unitsPerEm() * (25400.0 / 72.0);
+  const FontSpec& fontSpec = page.fonts[item.style];
+  const FontFace& face = fonts_->face(fontSpec);
+  const double microPerUnit = fontSpec.sizePt / face.unitsPerEm() * (25400.0 / 72.0);
   QStringView text = page.textOf(item);
   const double before = face.advanceSum(text.left(o.start)) * microPerUnit;
   const double width = face.advanceSum(text.mid(o.start, o.length)) * microPerUnit;

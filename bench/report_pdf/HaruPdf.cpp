@@ -60,18 +60,18 @@ void HaruPdf::addPage(const report::Page& page) {
   for (const report::Item& item : page.items) {
     switch (item.kind) {
       case report::ItemKind::Text: {
-        const report::FontSpec& spec = page.fonts[item.style];
-        const report::FontFace& face = fonts_.face(spec);
+        const report::FontSpec& fontSpec = page.fonts[item.style];
+        const report::FontFace& face = fonts_.face(fontSpec);
         HPDF_Font& font = doc_->fonts[&face];
         if (!font) {
           const char* name = HPDF_LoadTTFontFromFile(doc_->pdf, face.path().toUtf8().constData(), HPDF_TRUE);
           font = HPDF_GetFont(doc_->pdf, name, "UTF-8");
         }
         const double x = toPoints(item.textLeft());
-        const double y = pageH - toPoints(item.y) - spec.sizePt * face.ascender() / face.unitsPerEm();
-        setFill(p, spec.color);
+        const double y = pageH - toPoints(item.y) - fontSpec.sizePt * face.ascender() / face.unitsPerEm();
+        setFill(p, fontSpec.color);
         HPDF_Page_BeginText(p);
-        HPDF_Page_SetFontAndSize(p, font, static_cast<HPDF_REAL>(spec.sizePt));
+        HPDF_Page_SetFontAndSize(p, font, static_cast<HPDF_REAL>(fontSpec.sizePt));
         HPDF_Page_TextOut(p, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
                           page.textOf(item).toUtf8().constData());
         HPDF_Page_EndText(p);
