@@ -65,6 +65,8 @@ int compareKey(const Value& a, const Value& b) {
   const bool aNum = a.isNumber() || a.kind() == platform::ValueKind::DateTime;
   const bool bNum = b.isNumber() || b.kind() == platform::ValueKind::DateTime;
   if (a.kind() == platform::ValueKind::Integer && b.kind() == platform::ValueKind::Integer) return sign(a.toInt(), b.toInt());
+  if (a.kind() == platform::ValueKind::DateTime && b.kind() == platform::ValueKind::DateTime)
+    return sign(a.toDateTime(), b.toDateTime());  // as moments, also before day 0
   if (aNum && bNum) return sign(a.toFloat(), b.toFloat());
   if (aNum != bNum) return aNum ? -1 : 1;
   return sign(a.toText().compare(b.toText(), Qt::CaseSensitive), 0);

@@ -356,6 +356,8 @@ enum class Tri { False, True, Unknown };
 int compareValues(const Value& a, const Value& b) {
   auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
   if (a.kind() == ValueKind::Integer && b.kind() == ValueKind::Integer) return sign(a.toInt(), b.toInt());
+  if (a.kind() == ValueKind::DateTime && b.kind() == ValueKind::DateTime)
+    return sign(a.toDateTime(), b.toDateTime());  // as moments, also before day 0
   const bool aNum = a.isNumber() || a.kind() == ValueKind::DateTime;
   const bool bNum = b.isNumber() || b.kind() == ValueKind::DateTime;
   if (aNum && bNum) return sign(a.toFloat(), b.toFloat());

@@ -51,4 +51,9 @@ QDateTime DateTime::toQDateTime() const { return QDateTime(date(), time()); }
 
 DateTime DateTime::dateOnly() const { return fromDate(date()); }
 
+double DateTime::linearDays() const {
+  const double whole = std::trunc(days_);
+  return whole + std::fabs(days_ - whole);
+}
+
 }  // namespace platform

@@ -35,8 +35,14 @@ class DateTime {
   // The day alone (time 00:00).
   DateTime dateOnly() const;
 
-  friend constexpr bool operator==(DateTime a, DateTime b) { return a.days_ == b.days_; }
-  friend constexpr bool operator<(DateTime a, DateTime b) { return a.days_ < b.days_; }
+  // The value on a continuous line of days, for ordering and differences:
+  // the whole days toward zero plus the time of day. -1.25 (29 December 1899
+  // at 06:00) is -0.75, so it comes before -1.75 (18:00 that day, -0.25).
+  double linearDays() const;
+
+  // Compare the moments the values stand for.
+  friend bool operator==(DateTime a, DateTime b) { return a.linearDays() == b.linearDays(); }
+  friend bool operator<(DateTime a, DateTime b) { return a.linearDays() < b.linearDays(); }
 
  private:
   double days_ = 0.0;

@@ -39,6 +39,31 @@ TEST(DateTime, DayZeroReadsTheSameWithEitherSign) {
   EXPECT_EQ(DateTime(-0.25).time(), QTime(6, 0));
 }
 
+// Before day 0 the time counts forward while the day counts backward, so the
+// raw numbers do not order moments: comparisons go by the moment.
+TEST(DateTime, MomentsOrderAcrossDayZero) {
+  const struct {
+    double earlier, later;
+  } ordered[] = {
+      {-1.25, -1.75},  // 29/12/1899 06:00 before 18:00
+      {-1.0, -1.5},    // 29/12/1899 00:00 before 12:00
+      {-2.9, -1.0},    // 28/12/1899 21:36 before 29/12/1899 00:00
+      {-1.75, -0.25},  // 29/12/1899 18:00 before 30/12/1899 06:00
+      {-0.25, 0.5},    // 30/12/1899 06:00 before 12:00
+      {-36522.5, 45356.25},
+  };
+  for (const auto& c : ordered) {
+    SCOPED_TRACE(std::to_string(c.earlier) + " < " + std::to_string(c.later));
+    EXPECT_TRUE(DateTime(c.earlier) < DateTime(c.later));
+    EXPECT_FALSE(DateTime(c.later) < DateTime(c.earlier));
+    EXPECT_FALSE(DateTime(c.earlier) == DateTime(c.later));
+  }
+  // Day 0 at 06:00 written with either sign is one moment.
+  EXPECT_TRUE(DateTime(-0.25) == DateTime(0.25));
+  EXPECT_FALSE(DateTime(-0.25) < DateTime(0.25) || DateTime(0.25) < DateTime(-0.25));
+  EXPECT_DOUBLE_EQ(DateTime(-1.25).linearDays(), -0.75);
+}
+
 TEST(DateTime, RoundingToMidnightMovesToTheNextDay) {
   DateTime almost(45356.0 + 0.9999999999);
   EXPECT_EQ(almost.date(), QDate(2024, 3, 6));
