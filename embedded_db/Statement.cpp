@@ -87,14 +87,22 @@ Statement::Statement(std::shared_ptr<Session> session, StatementAst ast)
   values_.resize(ast_.parameterNames.size());
   bound_.assign(ast_.parameterNames.size(), false);
   session_->statements.insert(this);
-  if (ast_.kind == StatementKind::Select || ast_.kind == StatementKind::Insert || ast_.kind == StatementKind::Update ||
-      ast_.kind == StatementKind::Delete || (ast_.kind == StatementKind::Block && !writeSql(ast_, {}).isEmpty())) {
-    // The unfolded form is prepared now, so that a statement SQLite refuses
-    // fails when it is prepared.
-    unfoldedSql_ = writeSql(ast_, {});
-    if (ast_.kind != StatementKind::Select && session_->readOnly && ast_.kind != StatementKind::Block)
-      throw Error(QString("ORA-16000: database open for read-only access: the file %1 cannot be changed").arg(session_->path));
-    current_ = formFor(unfoldedSql_);
+  try {
+    if (ast_.kind == StatementKind::Select || ast_.kind == StatementKind::Insert || ast_.kind == StatementKind::Update ||
+        ast_.kind == StatementKind::Delete || (ast_.kind == StatementKind::Block && !writeSql(ast_, {}).isEmpty())) {
+      // The unfolded form is prepared now, so that a statement SQLite refuses
+      // fails when it is prepared.
+      unfoldedSql_ = writeSql(ast_, {});
+      if (ast_.kind != StatementKind::Select && session_->readOnly && ast_.kind != StatementKind::Block)
+        throw Error(QString("ORA-16000: database open for read-only access: the file %1 cannot be changed").arg(session_->path));
+      current_ = formFor(unfoldedSql_);
+    }
+  } catch (...) {
+    // No destructor runs for a refused statement: leave the session as it
+    // was, or closing it would finalize a statement that no longer exists.
+    finalizeAll();
+    session_->statements.erase(this);
+    throw;
   }
 }
 
