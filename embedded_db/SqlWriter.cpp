@@ -1,6 +1,7 @@
 #include "embedded_db/SqlWriter.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <functional>
 #include <map>
 
@@ -25,6 +26,22 @@ QString quoteText(const QString& text) {
   q.replace('\'', "''");
   if (!q.contains(QChar(0))) return '\'' + q + '\'';
   return "('" + q.split(QChar(0)).join("' || char(0) || '") + "')";
+}
+
+// The server's error for a DATE 'YYYY-MM-DD' literal that names no day: a
+// month outside 1 to 12, a day beyond its month (29 February of a year that
+// is not a leap year, 31 April), or text of another form.
+QString dateLiteralError(const QString& text) {
+  static const QRegularExpression form(R"(^\s*(\d{4})-(\d{2})-(\d{2})\s*$)");
+  const auto m = form.match(text);
+  QString error = "ORA-01861: literal does not match format string";
+  if (m.hasMatch()) {
+    const int year = m.captured(1).toInt(), month = m.captured(2).toInt(), day = m.captured(3).toInt();
+    if (month < 1 || month > 12) error = "ORA-01843: not a valid month";
+    else if (year > 0 && (day < 1 || day > QDate(year, month, 1).daysInMonth()))
+      error = "ORA-01847: day of month must be between 1 and last day of month";
+  }
+  return QString("%1: DATE '%2'").arg(error, text);
 }
 
 bool isNullLiteral(const Expr& e) {
@@ -203,7 +220,7 @@ class Writer {
       case ExprKind::NullLit: return "NULL";
       case ExprKind::DateLit: {
         QDate d = QDate::fromString(e.text.trimmed(), "yyyy-MM-dd");
-        if (!d.isValid()) throw Error(QString("ORA-01861: literal does not match format string: DATE '%1'").arg(e.text));
+        if (!d.isValid()) throw Error(dateLiteralError(e.text));
         return quoteText(d.toString("yyyy-MM-dd") + " 00:00:00");
       }
       case ExprKind::Param: return QString("?%1").arg(e.paramIndex + 1);
