@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "tests/module/DemoDatabase.h"
+#include "tests/support/PdfStructure.h"
 
 using namespace testing_support;
 
@@ -64,6 +65,7 @@ TEST(HostExport, WritesTheReportOfTheChosenOrderAsPdfOrArchive) {
   }
   // The PDF is the report: its header restates the filters, a box section
   // follows the groups.
+  EXPECT_TRUE(pdfStructureIsSound(dir.filePath("r.pdf")));
   const QString text = pdfText(dir.filePath("r.pdf"));
   EXPECT_TRUE(text.contains("Rastreabilidade da Desossa"));
   EXPECT_TRUE(text.contains(QRegularExpression("Linha Produção: +11 - Desossa Traseiro - Unidade 1")));
