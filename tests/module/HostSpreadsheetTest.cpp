@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/module/DemoDatabase.h"
+#include "tests/support/PdfStructure.h"
 
 using namespace testing_support;
 
@@ -82,6 +83,6 @@ TEST(HostSpreadsheet, RecallRefusesNoFilterAndSaysWhenNothingIsFound) {
   ProcessResult nada = runRastreio(recallArgs({"--sisbov", "1'; drop table kalmo_pec.dia; --", "--out", out}));
   EXPECT_EQ(nada.exitCode, 0) << nada.err.toStdString();
   EXPECT_TRUE(nada.out.contains("Nenhuma caixa encontrada para os filtros informados.")) << nada.out.toStdString();
-  EXPECT_TRUE(QFile::exists(out));
+  EXPECT_TRUE(pdfStructureIsSound(out));
   EXPECT_FALSE(firstValue("select count(*) from kalmo_pec.dia").isEmpty());
 }

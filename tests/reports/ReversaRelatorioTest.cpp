@@ -18,6 +18,7 @@
 #include "tests/embedded_db/SuiteFixture.h"
 #include "tests/reports/ReversaFixture.h"
 #include "tests/support/EnvironmentScope.h"
+#include "tests/support/PdfStructure.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ TEST_F(ReversaRelatorio, TheReportRestatesTheFiltersAndTotalsEachOrderAndTheWhol
   f.Produtor = 1;
   const QString pdf = dir_.filePath("produtor.pdf");
   EXPECT_TRUE(relatorio_->Exporta(f, pdf, TFormatoArquivo::Pdf));
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(pdf));
   const QString t = texto(pdf);
   EXPECT_TRUE(t.contains("Rastreabilidade Reversa"));
   EXPECT_TRUE(t.contains("Produtor: 1 - João da Silva"));
@@ -116,6 +118,7 @@ TEST_F(ReversaRelatorio, AnUnknownNumberIsAReportThatSaysNothingWasFound) {
   f.Sisbov = "105001' or '1'='1";
   const QString pdf = dir_.filePath("nada.pdf");
   EXPECT_FALSE(relatorio_->Exporta(f, pdf, TFormatoArquivo::Pdf));
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(pdf));
   const QString t = texto(pdf);
   EXPECT_TRUE(t.contains(QString::fromUtf8(kNadaEncontrado)));
   EXPECT_TRUE(t.contains("SISBOV: 105001' or '1'='1"));
