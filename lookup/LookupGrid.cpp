@@ -191,6 +191,8 @@ namespace {
 
 int compareForSort(const Value& a, const Value& b) {
   if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+  if (a.kind() == ValueKind::DateTime && b.kind() == ValueKind::DateTime)  // as moments, also before day 0
+    return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
   const bool aNum = a.isNumber() || a.kind() == ValueKind::DateTime;
   const bool bNum = b.isNumber() || b.kind() == ValueKind::DateTime;
   if (aNum && bNum) {

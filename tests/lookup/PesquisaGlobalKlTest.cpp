@@ -138,6 +138,22 @@ TEST_F(PesquisaGlobalKl, LocalModeSortsAndFiltersColumnsInMemory) {
   EXPECT_EQ(v.toText(), QString("123"));
 }
 
+// Before 30/12/1899 the day count runs backward while the time runs forward:
+// a date column sorts by the moments, 06:00 before 18:00 of the same day.
+TEST_F(PesquisaGlobalKl, LocalModeSortsDatesBefore1900ByTheMoment) {
+  const QString sql =
+      "select 1 \"N\", to_date('29/12/1899 18:00', 'dd/mm/yyyy hh24:mi') \"D\" from dual union all "
+      "select 2, to_date('29/12/1899 06:00', 'dd/mm/yyyy hh24:mi') from dual union all "
+      "select 3, to_date('28/12/1899 23:00', 'dd/mm/yyyy hh24:mi') from dual";
+  open([&](TF_PesquisaGlobal_kl& d) {
+    clickTitle(*d.cxGrid1->horizontalHeader(), 1);
+    QStringList order;
+    QAbstractItemModel* m = d.cxGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r) order << m->data(m->index(r, 0)).toString();
+    EXPECT_EQ(order, (QStringList{"3", "2", "1"}));
+  }, -1, sql);
+}
+
 TEST_F(PesquisaGlobalKl, PagedModeRunsSearchesAndSortsInTheDatabase) {
   open([&](TF_PesquisaGlobal_kl& d) {
     EXPECT_EQ(d.qryPesquisa->sql(), (QStringList{"SELECT * FROM (", ordersSql(), ")", kWhereMarker, kOrderByMarker}));
