@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cstdio>
+#include <map>
+#include <vector>
 
+#include "data_access/ClientDataSet.h"
 #include "data_access/DataSet.h"
 #include "data_access/Field.h"
 #include "platform/DateTimeFormat.h"
@@ -22,11 +26,36 @@ namespace {
   throw platform::Error(QStringLiteral("Cannot write the file %1: %2").arg(path, motivo));
 }
 
-std::vector<const data::Field*> campos(const data::DataSet& rows, const std::vector<SpreadsheetColumn>& columns) {
-  std::vector<const data::Field*> out;
-  for (const SpreadsheetColumn& c : columns) out.push_back(&rows.fieldByName(c.field));
-  return out;
-}
+// Reads the rows to write, from the first. A client data set that holds all
+// its rows is read by position without moving its current record: a
+// preview may be generating pages from that record meanwhile. Any other
+// data set is walked with its cursor.
+class Linhas {
+ public:
+  Linhas(data::DataSet& rows, const std::vector<SpreadsheetColumn>& columns) : rows_(rows) {
+    cds_ = dynamic_cast<data::ClientDataSet*>(&rows);
+    if (cds_ && !cds_->allFetched()) cds_ = nullptr;
+    for (const SpreadsheetColumn& c : columns) campos_.push_back(&rows.fieldByName(c.field));
+    if (!cds_) rows_.first();
+    else total_ = cds_->recordCount();
+  }
+  // Moves to the next row (the first on the first call); false past the last.
+  bool proxima() {
+    if (cds_) return ++linha_ < total_;
+    if (linha_++ >= 0) rows_.next();
+    return !rows_.eof();
+  }
+  platform::Value valor(size_t coluna) const {
+    return cds_ ? cds_->valueAt(linha_, campos_[coluna]->index()) : campos_[coluna]->value();
+  }
+
+ private:
+  data::DataSet& rows_;
+  data::ClientDataSet* cds_;
+  std::vector<const data::Field*> campos_;
+  int linha_ = -1;
+  int total_ = 0;
+};
 
 // A number in the module's decimal separator, without thousands.
 QString numero(double v, int decimals) {
@@ -35,18 +64,18 @@ QString numero(double v, int decimals) {
 }
 
 void escreveCsv(data::DataSet& rows, const std::vector<SpreadsheetColumn>& columns, const QString& path) {
-  const std::vector<const data::Field*> f = campos(rows, columns);
+  Linhas linhas(rows, columns);
   platform::OutputFile out(path);
   QByteArray buffer("\xEF\xBB\xBF");  // UTF-8 byte-order mark
   QStringList header;
   for (const SpreadsheetColumn& c : columns) header << csvField(c.title, true);
   buffer += header.join(';').toUtf8() + "\r\n";
   QString linha;
-  for (rows.first(); !rows.eof(); rows.next()) {
+  while (linhas.proxima()) {
     linha.clear();
     for (size_t i = 0; i < columns.size(); ++i) {
       if (i) linha += ';';
-      const platform::Value v = f[i]->value();
+      const platform::Value v = linhas.valor(i);
       if (v.isNull()) continue;
       switch (columns[i].kind) {
         case SpreadsheetColumn::Kind::Number: linha += numero(v.toFloat(), columns[i].decimals); break;
@@ -77,7 +106,7 @@ void confere(lxw_error erro, const QString& path) {
 }
 
 void escreveXlsx(data::DataSet& rows, const std::vector<SpreadsheetColumn>& columns, const QString& path) {
-  const std::vector<const data::Field*> f = campos(rows, columns);
+  Linhas linhas(rows, columns);
   // The library writes to a file of its own naming; it is made in the
   // target's folder and copied over the target once complete.
   QTemporaryFile temporario(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".rastreio-XXXXXX.xlsx")));
@@ -85,8 +114,18 @@ void escreveXlsx(data::DataSet& rows, const std::vector<SpreadsheetColumn>& colu
   temporario.close();
   const QByteArray nome = QFile::encodeName(temporario.fileName());
 
+  // Rows stream through a temporary file of the library's, kept in the
+  // target's folder (the same disk as the result) rather than the system's
+  // temporary folder.
+  const QByteArray pasta = QFile::encodeName(QFileInfo(path).absolutePath());
   lxw_workbook_options opcoes{};
   opcoes.constant_memory = LXW_TRUE;
+  opcoes.tmpdir = const_cast<char*>(pasta.constData());
+  opcoes.use_zip64 = LXW_FALSE;
+  // The library's rows go through stdio to its temporary file: a large
+  // buffer spares a system call every few kilobytes. It outlives the
+  // workbook, which closes that file.
+  std::vector<char> bufferLinhas(std::size_t{1} << 20);
   lxw_workbook* wb = workbook_new_opt(nome.constData(), &opcoes);
   if (!wb) falha(path, QStringLiteral("the workbook cannot be made"));
   struct Fecha {
@@ -96,15 +135,25 @@ void escreveXlsx(data::DataSet& rows, const std::vector<SpreadsheetColumn>& colu
     }
   } fecha{wb};
   lxw_worksheet* ws = workbook_add_worksheet(wb, "Linhas");
+  if (!ws) falha(path, QStringLiteral("the worksheet cannot be made"));
+  if (ws->optimize_tmpfile) setvbuf(ws->optimize_tmpfile, bufferLinhas.data(), _IOFBF, bufferLinhas.size());
   lxw_format* negrito = workbook_add_format(wb);
   format_set_bold(negrito);
+  // One format object per distinct number format: the library looks a
+  // format up by its properties on every cell unless the object is the one
+  // that first registered them, so columns sharing a format share the object.
   std::vector<lxw_format*> formatos;
+  std::map<QByteArray, lxw_format*> porCodigo;
   for (size_t i = 0; i < columns.size(); ++i) {
     const SpreadsheetColumn& c = columns[i];
     lxw_format* fmt = nullptr;
     if (c.kind != SpreadsheetColumn::Kind::Text) {
-      fmt = workbook_add_format(wb);
-      format_set_num_format(fmt, formatoNumero(c).constData());
+      lxw_format*& comum = porCodigo[formatoNumero(c)];
+      if (!comum) {
+        comum = workbook_add_format(wb);
+        format_set_num_format(comum, formatoNumero(c).constData());
+      }
+      fmt = comum;
     }
     formatos.push_back(fmt);
     const auto col = static_cast<lxw_col_t>(i);
@@ -116,9 +165,9 @@ void escreveXlsx(data::DataSet& rows, const std::vector<SpreadsheetColumn>& colu
             path);
 
   lxw_row_t r = 1;
-  for (rows.first(); !rows.eof(); rows.next(), ++r) {
+  for (; linhas.proxima(); ++r) {
     for (size_t i = 0; i < columns.size(); ++i) {
-      const platform::Value v = f[i]->value();
+      const platform::Value v = linhas.valor(i);
       if (v.isNull()) continue;
       const auto col = static_cast<lxw_col_t>(i);
       lxw_error e = LXW_NO_ERROR;

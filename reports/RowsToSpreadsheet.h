@@ -40,7 +40,9 @@ struct SpreadsheetColumn {
 };
 
 // Writes every row of the open data set, from the first, in the columns'
-// order; the data set is left on its last row.
+// order. A client data set holding all its rows keeps its current record
+// (a preview may be making pages from it); any other is left on its last
+// row.
 void writeRows(data::DataSet& rows, const std::vector<SpreadsheetColumn>& columns, const QString& path,
                SpreadsheetFormat format);
 

@@ -11,10 +11,12 @@
 //                           with --quick) written as XLSX;
 //   csv_rows_per_s_100k     the same rows as CSV.
 //
-//   bench_recall [--quick] [--regenerate] [--plan]
+//   bench_recall [--quick] [--regenerate] [--plan] [--spreadsheets]
 //
 // --plan prints the SQLite plan of the recall by number (which indexes it
-// uses).
+// uses); --spreadsheets runs only the spreadsheet figures (no database).
+// Beside each spreadsheet figure, the process's CPU time per row shows
+// how much of the wall time a loaded machine took away.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +26,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -105,15 +108,77 @@ double loadMs(TRelatorioRastreabilidadeReversa& recall, const TFiltrosReversa& f
   return ms;
 }
 
-double rowsPerSecond(bench::BenchData& data, reports::SpreadsheetFormat format, const QString& file, int rows) {
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+struct Rate {
+  double wall;  // rows per second of wall time
+  double cpu;   // rows per second of the process's CPU time
+};
+
+Rate rowsPerSecond(bench::BenchData& data, reports::SpreadsheetFormat format, const QString& file, int rows) {
   // The generated rows carry every printed column but the line's name.
   std::vector<reports::SpreadsheetColumn> columns;
   for (const reports::SpreadsheetColumn& c : reports::ColunasPlanilhaDesossa())
     if (data.report().Dados.cds_Relatorio.findField(c.field)) columns.push_back(c);
   QElapsedTimer t;
+  const double cpu = cpuSeconds();
   t.start();
   reports::writeRows(data.report().Dados.cds_Relatorio, columns, file, format);
-  return rows / (t.nsecsElapsed() / 1e9);
+  return {rows / (t.nsecsElapsed() / 1e9), rows / (cpuSeconds() - cpu)};
+}
+
+double medianOf(const std::vector<Rate>& rates, double Rate::*figure) {
+  std::vector<double> v;
+  for (const Rate& r : rates) v.push_back(r.*figure);
+  return median(v);
+}
+
+// The recall figures on the demo database of `weighings` weighings.
+void recallFigures(const QStringList& args, bool quick) {
+  const std::int64_t weighings = quick ? 50000 : 1000000;
+  const QString path = demoDatabase(weighings, args.contains("--regenerate"));
+  QStringList numbers;
+  std::vector<platform::Value> days;
+  sample(path, &numbers, &days);
+  if (numbers.isEmpty() || days.empty()) throw platform::Error("the demo database has no animals");
+  if (args.contains("--plan")) printPlan(path, numbers.first());
+
+  qputenv("RASTREIO_ROLE_PASSWORD", kRolePassword);
+  TGlobal_Library library;
+  Global_Library = &library;
+  data::ConnectionParams& p = library.DBXConnection.params();
+  p.set("Database", path);
+  p.set("User_Name", kUser);
+  p.set("Password", kPassword);
+  p.set("DEFAULT COMPANY", "1");
+  library.DBXConnection.open();
+  {
+    TRelatorioRastreabilidadeReversa recall;
+    std::vector<double> animal, day;
+    int rows = 0;
+    long long boxes = 0;
+    for (const QString& n : numbers.mid(0, 40)) {
+      TFiltrosReversa f;
+      f.Sisbov = n;
+      animal.push_back(loadMs(recall, f, &rows));
+      boxes += rows;
+    }
+    for (const platform::Value& d : days) {
+      TFiltrosReversa f;
+      f.ckDataAbate = true;
+      f.DataAbate = d.toDateTime();
+      day.push_back(loadMs(recall, f, &rows));
+    }
+    std::printf("demo_db_weighings: %lld rows\n", static_cast<long long>(weighings));
+    std::printf("recall_one_animal_ms: %.2f ms\n", median(animal));
+    std::printf("recall_one_animal_boxes: %.1f boxes\n", static_cast<double>(boxes) / std::min<int>(40, numbers.size()));
+    std::printf("recall_one_day_ms: %.1f ms\n", median(day));
+  }
+  Global_Library = nullptr;
 }
 
 }  // namespace
@@ -124,57 +189,20 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   const bool quick = args.contains("--quick");
   try {
-    const std::int64_t weighings = quick ? 50000 : 1000000;
-    const QString path = demoDatabase(weighings, args.contains("--regenerate"));
-    QStringList numbers;
-    std::vector<platform::Value> days;
-    sample(path, &numbers, &days);
-    if (numbers.isEmpty() || days.empty()) throw platform::Error("the demo database has no animals");
-    if (args.contains("--plan")) printPlan(path, numbers.first());
-
-    qputenv("RASTREIO_ROLE_PASSWORD", kRolePassword);
-    TGlobal_Library library;
-    Global_Library = &library;
-    data::ConnectionParams& p = library.DBXConnection.params();
-    p.set("Database", path);
-    p.set("User_Name", kUser);
-    p.set("Password", kPassword);
-    p.set("DEFAULT COMPANY", "1");
-    library.DBXConnection.open();
-    {
-      TRelatorioRastreabilidadeReversa recall;
-      std::vector<double> animal, day;
-      int rows = 0;
-      long long boxes = 0;
-      for (const QString& n : numbers.mid(0, 40)) {
-        TFiltrosReversa f;
-        f.Sisbov = n;
-        animal.push_back(loadMs(recall, f, &rows));
-        boxes += rows;
-      }
-      for (const platform::Value& d : days) {
-        TFiltrosReversa f;
-        f.ckDataAbate = true;
-        f.DataAbate = d.toDateTime();
-        day.push_back(loadMs(recall, f, &rows));
-      }
-      std::printf("demo_db_weighings: %lld rows\n", static_cast<long long>(weighings));
-      std::printf("recall_one_animal_ms: %.2f ms\n", median(animal));
-      std::printf("recall_one_animal_boxes: %.1f boxes\n", static_cast<double>(boxes) / std::min<int>(40, numbers.size()));
-      std::printf("recall_one_day_ms: %.1f ms\n", median(day));
-    }
-    Global_Library = nullptr;
+    if (!args.contains("--spreadsheets")) recallFigures(args, quick);
 
     const int rows = quick ? 10000 : 100000;
     bench::BenchData data(rows, QImage());
     QTemporaryDir dir;
-    std::vector<double> xlsx, csv;
+    std::vector<Rate> xlsx, csv;
     for (int i = 0; i < 3; ++i) {
       xlsx.push_back(rowsPerSecond(data, reports::SpreadsheetFormat::Xlsx, dir.filePath("r.xlsx"), rows));
       csv.push_back(rowsPerSecond(data, reports::SpreadsheetFormat::Csv, dir.filePath("r.csv"), rows));
     }
-    std::printf("xlsx_rows_per_s_100k: %.0f rows/s\n", median(xlsx));
-    std::printf("csv_rows_per_s_100k: %.0f rows/s\n", median(csv));
+    std::printf("xlsx_rows_per_s_100k: %.0f rows/s\n", medianOf(xlsx, &Rate::wall));
+    std::printf("xlsx_rows_per_cpu_s_100k: %.0f rows/s\n", medianOf(xlsx, &Rate::cpu));
+    std::printf("csv_rows_per_s_100k: %.0f rows/s\n", medianOf(csv, &Rate::wall));
+    std::printf("csv_rows_per_cpu_s_100k: %.0f rows/s\n", medianOf(csv, &Rate::cpu));
     std::printf("xlsx_file_100k: %.1f MB\n", QFileInfo(dir.filePath("r.xlsx")).size() / 1e6);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_recall: %s\n", e.what());
