@@ -99,14 +99,4 @@ const FontFace* FontSet::fallbackFace(bool bold, bool italic) {
   }
 }
 
-double FontSet::textWidthMicro(const FontSpec& font, QStringView text) {
-  FontFace& f = face(font);
-  return static_cast<double>(f.advanceSum(text)) * font.sizePt / f.unitsPerEm() * (25400.0 / 72.0);
-}
-
-double FontSet::ascentMicro(const FontSpec& font) {
-  FontFace& f = face(font);
-  return static_cast<double>(f.ascender()) * font.sizePt / f.unitsPerEm() * (25400.0 / 72.0);
-}
-
 }  // namespace report

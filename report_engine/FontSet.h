@@ -42,11 +42,6 @@ class FontSet {
   FontFace& face(const QString& family, bool bold, bool italic);
   FontFace& face(const FontSpec& font) { return face(font.family, font.bold, font.italic); }
 
-  // Width of a text set in a font, in micrometres.
-  double textWidthMicro(const FontSpec& font, QStringView text);
-  // Distance from the top of a line of the font to its baseline, micrometres.
-  double ascentMicro(const FontSpec& font);
-
  private:
   struct Entry {
     QString family;

@@ -176,7 +176,6 @@ bool Generator::next(Page& page) {
   if (ready_.empty()) return false;
   page = std::move(ready_.front());
   ready_.pop_front();
-  ++produced_;
   return true;
 }
 

@@ -43,7 +43,6 @@ class Generator {
   // Errors of band events and pipelines propagate; the generator then ends.
   bool next(Page& page);
   bool finished() const { return runs_.empty() && ready_.empty(); }
-  int pagesProduced() const { return produced_; }
 
  private:
   struct Run;
@@ -95,7 +94,6 @@ class Generator {
   platform::DateTime printTime_;
   std::vector<std::unique_ptr<Run>> runs_;
   std::deque<Page> ready_;
-  int produced_ = 0;
   int sections_ = 0;
   SectionMemo lastSection_;
   bool paused_ = false;

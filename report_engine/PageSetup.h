@@ -8,8 +8,6 @@ namespace report {
 enum class Orientation { Portrait, Landscape };
 
 struct PageSetup {
-  QString paperName = QStringLiteral("A4");
-  int paperCode = 9;
   // Paper size in portrait, millimetres.
   double paperWidthMm = 210;
   double paperHeightMm = 297;

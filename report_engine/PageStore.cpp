@@ -16,7 +16,6 @@ void PageStore::add(const Page& page) {
   std::string packed;
   codec::compress(deflater_, raw_, packed);
   packed.shrink_to_fit();
-  bytes_ += packed.size();
   packed_.push_back(std::move(packed));
   decoded_.emplace_front(count() - 1, page);
   if (decoded_.size() > kDecodedPages) decoded_.pop_back();

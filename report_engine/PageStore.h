@@ -21,8 +21,6 @@ class PageStore {
   int count() const { return static_cast<int>(packed_.size()); }
   // Page `index` (from 0); the reference stays valid until the next call.
   const Page& page(int index);
-  // Bytes held by the compressed pages.
-  std::size_t bytes() const { return bytes_; }
 
  private:
   std::vector<std::string> packed_;
@@ -30,7 +28,6 @@ class PageStore {
   std::list<std::pair<int, Page>> decoded_;  // most recent first
   Deflater deflater_;
   std::string raw_;
-  std::size_t bytes_ = 0;
 };
 
 }  // namespace report

@@ -28,8 +28,6 @@ void margens(PageSetup& ps, double topo, double base, double esquerda, double di
 
 // A4 landscape on the system's default printer, without duplex.
 void paginaA4Paisagem(PageSetup& ps) {
-  ps.paperName = QStringLiteral("A4");
-  ps.paperCode = 9;
   ps.paperWidthMm = 210;
   ps.paperHeightMm = 297;
   ps.orientation = Orientation::Landscape;
