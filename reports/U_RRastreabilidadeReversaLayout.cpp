@@ -125,8 +125,6 @@ void rodape(Report& r) {
 void comum(Report& r, Pipeline& pipeline) {
   r.setDocumentName(QStringLiteral("Rastreabilidade Reversa"));
   PageSetup& ps = r.pageSetup();
-  ps.paperName = QStringLiteral("A4");
-  ps.paperCode = 9;
   ps.paperWidthMm = 210;
   ps.paperHeightMm = 297;
   ps.orientation = Orientation::Landscape;
