@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "forms/PopupMenu.h"
 #include "forms/SpeedButton.h"
 #include "forms/WindowLook.h"
+#include "platform/BusyCursor.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "platform/UiServices.h"
@@ -86,6 +88,14 @@ int pageNumberOf(double value) {
 }
 
 }  // namespace
+
+RowsFileChoice rowsFileFor(const QString& chosenPath, const QString& chosenFilter) {
+  if (chosenPath.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) return {chosenPath, RowsFileKind::Csv};
+  if (chosenPath.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) return {chosenPath, RowsFileKind::Xlsx};
+  if (chosenFilter.contains(QLatin1String("*.csv"), Qt::CaseInsensitive))
+    return {chosenPath + QLatin1String(".csv"), RowsFileKind::Csv};
+  return {chosenPath + QLatin1String(".xlsx"), RowsFileKind::Xlsx};
+}
 
 TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent), findBar(nullptr) {
   setObjectName("CF_Preview7");
@@ -238,6 +248,9 @@ void TCF_Preview7::buildMenu() {
   PopupMenu1->setObjectName("PopupMenu1");
   Imprime1 = forms::addMenuEntry(*PopupMenu1, "Imprime1", "Imprime", QKeySequence("Ctrl+P"),
                                  [this](QObject* s) { Imprime1Click(s); });
+  Exportarplanilha1 = forms::addMenuEntry(*PopupMenu1, "Exportarplanilha1", "Exportar planilha (CSV/XLSX)...",
+                                          QKeySequence(), [this](QObject* s) { Exportarplanilha1Click(s); });
+  Exportarplanilha1->setVisible(false);
   N1 = forms::addMenuSeparator(*PopupMenu1, "N1");
   Irparapgina1 = forms::addMenuEntry(*PopupMenu1, "Irparapgina1", QString::fromUtf8("Ir para página ..."),
                                      QKeySequence("Ctrl+G"), [this](QObject* s) { Irparapgina1Click(s); });
@@ -247,6 +260,27 @@ void TCF_Preview7::buildMenu() {
   Sair1 = forms::addMenuEntry(*PopupMenu1, "Sair1", "Sair", QKeySequence(Qt::Key_Escape),
                               [this](QObject* s) { Sair1Click(s); });
   forms::attachPopupMenu(*this, PopupMenu1);
+}
+
+void TCF_Preview7::setRowsWriter(RowsWriter writer) {
+  rowsWriter_ = std::move(writer);
+  Exportarplanilha1->setVisible(static_cast<bool>(rowsWriter_));
+}
+
+void TCF_Preview7::Exportarplanilha1Click(QObject*) {
+  if (!rowsWriter_) return;
+  const QStringList filtros{QStringLiteral("Planilha XLSX (*.xlsx)"),
+                            QStringLiteral("Planilha CSV (*.csv)")};
+  QString filtro;
+  const QString escolhido =
+      platform::ui().askSaveFileName(QStringLiteral("Exportar planilha"), QString(), filtros, &filtro);
+  if (escolhido.isEmpty()) return;
+  const RowsFileChoice arquivo = rowsFileFor(escolhido, filtro);
+  {
+    platform::BusyCursor ampulheta;
+    rowsWriter_(arquivo.path, arquivo.kind);
+  }
+  writeStatus(QStringLiteral("Planilha gravada em %1").arg(QDir::toNativeSeparators(arquivo.path)));
 }
 
 void TCF_Preview7::Execute(report::Report& Report) {

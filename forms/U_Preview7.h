@@ -17,7 +17,14 @@
 // the status line soon says which page of how many is shown; and a zoom
 // chosen with Ctrl+wheel shows in the zoom list when it is one of its
 // percentages (else the list shows none).
+//
+// A window that opens the preview may give it a writer of the report's rows
+// (setRowsWriter); the popup menu then offers "Exportar planilha
+// (CSV/XLSX)...", which asks for the file through the user-interaction seam
+// and has the rows written as CSV or XLSX. Without a writer the entry is
+// hidden.
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -36,9 +43,25 @@ class PageViewer;
 class Report;
 }  // namespace report
 
+// The kind of file the report's rows are written to.
+enum class RowsFileKind { Csv, Xlsx };
+
+struct RowsFileChoice {
+  QString path;
+  RowsFileKind kind;
+};
+
+// The file for a save-file answer: the extension (.csv or .xlsx, in any
+// case) decides the kind; a name without either takes the chosen filter's
+// kind (XLSX unless the filter names *.csv) and its extension.
+RowsFileChoice rowsFileFor(const QString& chosenPath, const QString& chosenFilter);
+
 class TCF_Preview7 : public QDialog {
   Q_OBJECT
  public:
+  // Writes the report's rows to a file of the kind given; errors throw.
+  using RowsWriter = std::function<void(const QString& path, RowsFileKind kind)>;
+
   explicit TCF_Preview7(QWidget* parent = nullptr);
   ~TCF_Preview7() override;
 
@@ -62,6 +85,7 @@ class TCF_Preview7 : public QDialog {
   QLabel* Label3;
   QMenu* PopupMenu1;
   QAction* Imprime1;
+  QAction* Exportarplanilha1;  // shown only with a rows writer
   QAction* N1;
   QAction* Irparapgina1;
   QAction* Zoom1;
@@ -76,6 +100,9 @@ class TCF_Preview7 : public QDialog {
   // user-interaction seam) and returns when it closes. The caller releases
   // the window.
   void Execute(report::Report& Report);
+  // Gives the window a writer of the report's rows (empty: none), which
+  // shows the menu entry that exports them.
+  void setRowsWriter(RowsWriter writer);
   // True once the pages have been generated in this showing.
   bool executed() const { return Executed; }
 
@@ -94,6 +121,9 @@ class TCF_Preview7 : public QDialog {
   void B_ImprimeClick(QObject* Sender);
   void B_SairClick(QObject* Sender);
   void Imprime1Click(QObject* Sender);
+  // Asks for the file, then writes the rows there; the status line says
+  // where they went. Cancelling the question writes nothing.
+  void Exportarplanilha1Click(QObject* Sender);
   void Irparapgina1Click(QObject* Sender);
   void Zoom1Click(QObject* Sender);
   void Sair1Click(QObject* Sender);
@@ -114,6 +144,7 @@ class TCF_Preview7 : public QDialog {
   void zoomChangedByWheel();
 
   bool Executed = false;
+  RowsWriter rowsWriter_;
   QTimer* pageCounter_;
   QTimer* countingStart_;  // starts pageCounter_ once the first page is on the screen
 };

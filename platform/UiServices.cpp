@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -43,6 +44,15 @@ void QtUiServices::setCursor(CursorShape shape) {
 }
 
 int QtUiServices::showModal(QDialog& dialog) { return dialog.exec(); }
+
+QString QtUiServices::askSaveFileName(const QString& caption, const QString& suggestedName, const QStringList& filters,
+                                      QString* chosenFilter) {
+  QString filter = filters.value(0);
+  const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggestedName,
+                                                    filters.join(QStringLiteral(";;")), &filter);
+  if (chosenFilter) *chosenFilter = filter;
+  return path;
+}
 
 void showErrorBox(const QString& message) { ui().showMessage(MessageKind::Error, message, "Erro"); }
 

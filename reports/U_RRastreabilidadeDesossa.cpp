@@ -14,7 +14,9 @@
 #include "platform/BusyCursor.h"
 #include "platform/Errors.h"
 #include "platform/UiServices.h"
+#include "reports/EscritorPlanilha.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
+#include "reports/U_RRastreabilidadePlanilhas.h"
 #include "session/U_Global_Library.h"
 
 TF_RRastreabilidadeDesossa* F_RRastreabilidadeDesossa = nullptr;
@@ -255,6 +257,7 @@ void TF_RRastreabilidadeDesossa::B_VisualizaClick(QObject* Sender) {
     struct Esquece {
       ~Esquece() { CF_Preview7 = nullptr; }
     } esquece;
+    preview->setRowsWriter(reports::EscritorPlanilha(cds_Relatorio, reports::ColunasPlanilhaDesossa()));
     preview->Execute(ppRelatorio);
   }
   if (Sender == static_cast<QObject*>(B_Imprime)) {

@@ -12,6 +12,8 @@
 #include "platform/BusyCursor.h"
 #include "platform/Errors.h"
 #include "platform/UiServices.h"
+#include "reports/EscritorPlanilha.h"
+#include "reports/U_RRastreabilidadePlanilhas.h"
 #include "session/U_Global_Library.h"
 
 TF_RRastreabilidadeReversa* F_RRastreabilidadeReversa = nullptr;
@@ -220,6 +222,7 @@ void TF_RRastreabilidadeReversa::B_VisualizaClick(QObject* Sender) {
     struct Esquece {
       ~Esquece() { CF_Preview7 = nullptr; }
     } esquece;
+    preview->setRowsWriter(reports::EscritorPlanilha(Relatorio->cds_Reversa, reports::ColunasPlanilhaReversa()));
     preview->Execute(relatorio);
   }
   if (Sender == static_cast<QObject*>(B_Imprime)) {

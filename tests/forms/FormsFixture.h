@@ -2,9 +2,12 @@
 // Helpers of the window tests: showing a window and waiting until it has
 // the keyboard, and a data set that only has fields (for the provider
 // flags).
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "data_access/DataSet.h"
@@ -17,6 +20,28 @@ inline bool showActive(QWidget& window) {
   window.show();
   QApplication::setActiveWindow(&window);
   return QTest::qWaitForWindowActive(&window);
+}
+
+// Right-clicks `widget` at `at` through the window system, as the user's
+// mouse does, and clicks `entry` in the popup menu that opens. False when no
+// menu opened or the entry is not shown in it (the menu is then closed).
+inline bool clickMenuEntry(QWidget& widget, QPoint at, QAction* entry) {
+  QTest::mouseClick(widget.window()->windowHandle(), Qt::RightButton, {}, widget.mapTo(widget.window(), at));
+  QMenu* menu = nullptr;
+  const bool opened = QTest::qWaitFor(
+      [&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+      },
+      2000);
+  if (!opened) return false;
+  const QRect place = menu->actionGeometry(entry);
+  if (!entry->isVisible() || !menu->actions().contains(entry) || place.isEmpty()) {
+    menu->close();
+    return false;
+  }
+  QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+  return true;
 }
 
 // An open data set with the given fields and no rows.

@@ -282,3 +282,67 @@ TEST(Preview, PageNumberThatIsNoWholeNumberIsAConversionError) {
     EXPECT_EQ(p.viewer.absolutePageNo(), 1);
   });
 }
+
+TEST(Preview, RowsFileKindFollowsTheExtensionElseTheFilter) {
+  const QString xlsx = QStringLiteral("Planilha XLSX (*.xlsx)");
+  const QString csv = QStringLiteral("Planilha CSV (*.csv)");
+  const struct {
+    const char* chosen;
+    QString filter;
+    const char* path;
+    RowsFileKind kind;
+  } cases[] = {
+      {"/d/linhas.csv", xlsx, "/d/linhas.csv", RowsFileKind::Csv},
+      {"/d/linhas.XLSX", csv, "/d/linhas.XLSX", RowsFileKind::Xlsx},
+      {"/d/linhas", csv, "/d/linhas.csv", RowsFileKind::Csv},
+      {"/d/linhas", xlsx, "/d/linhas.xlsx", RowsFileKind::Xlsx},
+      {"/d/linhas.txt", csv, "/d/linhas.txt.csv", RowsFileKind::Csv},
+      {"/d/linhas", QString(), "/d/linhas.xlsx", RowsFileKind::Xlsx},
+  };
+  for (const auto& c : cases) {
+    const RowsFileChoice got = rowsFileFor(c.chosen, c.filter);
+    EXPECT_EQ(got.path, c.path) << c.chosen;
+    EXPECT_EQ(got.kind, c.kind) << c.chosen;
+  }
+}
+
+TEST(Preview, SpreadsheetEntryShowsOnlyWithARowsWriter) {
+  Preview p;
+  EXPECT_FALSE(p.w.Exportarplanilha1->isVisible());
+  p.run([&] {
+    EXPECT_FALSE(forms_test::clickMenuEntry(*p.w.ppViewer1, QPoint(200, 200), p.w.Exportarplanilha1));
+    // The other entries are there.
+    EXPECT_TRUE(forms_test::clickMenuEntry(*p.w.ppViewer1, QPoint(200, 200), p.w.Irparapgina1));
+    EXPECT_EQ(p.focus(), p.w.NumEdit1);
+  });
+  EXPECT_TRUE(p.ui.saveFileQuestions.empty());
+}
+
+TEST(Preview, SpreadsheetEntryAsksForTheFileAndHandsItToTheWriter) {
+  Preview p;
+  std::vector<std::pair<QString, RowsFileKind>> written;
+  p.w.setRowsWriter([&](const QString& path, RowsFileKind kind) {
+    if (path.contains("falha")) throw platform::Error("Cannot write the file " + path + ": disco cheio");
+    written.push_back({path, kind});
+  });
+  p.ui.answerNextSaveFile("/tmp/linhas", QStringLiteral("Planilha CSV (*.csv)"));
+  p.ui.answerNextSaveFile("");  // cancelled
+  p.ui.answerNextSaveFile("/tmp/falha.xlsx");
+  p.run([&] {
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(forms_test::clickMenuEntry(*p.w.ppViewer1, QPoint(200, 200), p.w.Exportarplanilha1)) << i;
+    EXPECT_TRUE(p.w.isVisible());
+  });
+  ASSERT_EQ(p.ui.saveFileQuestions.size(), 3u);
+  EXPECT_EQ(p.ui.saveFileQuestions[0].caption, "Exportar planilha");
+  EXPECT_EQ(p.ui.saveFileQuestions[0].filters,
+            QStringList({"Planilha XLSX (*.xlsx)", "Planilha CSV (*.csv)"}));
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].first, "/tmp/linhas.csv");
+  EXPECT_EQ(written[0].second, RowsFileKind::Csv);
+  // The failure shows in the error box; the cursor is back to normal.
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  EXPECT_EQ(p.ui.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_EQ(p.ui.messages[0].text, "Cannot write the file /tmp/falha.xlsx: disco cheio");
+  EXPECT_EQ(p.ui.currentCursor(), platform::CursorShape::Default);
+}

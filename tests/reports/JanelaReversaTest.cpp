@@ -1,15 +1,20 @@
 // The recall window "Rastreabilidade Reversa" on the hand-made suite
 // database, driven with keys and clicks: no filter is refused with the
 // window's warning, an unknown number says nothing was found without a
-// report, and a known number shows the boxes in the preview.
+// report, and a known number shows the boxes in the preview, whose menu
+// writes them to a spreadsheet.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "forms/SpeedButton.h"
 #include "forms/U_Preview7.h"
 #include "report_engine/PageSink.h"
+#include "report_engine/PageViewer.h"
 #include "reports/U_RRastreabilidadeReversa.h"
+#include "tests/forms/FormsFixture.h"
 #include "tests/reports/SessaoFixture.h"
 #include "tests/support/RecordingUi.h"
 
@@ -83,4 +88,29 @@ TEST_F(JanelaReversa, AKnownNumberShowsItsBoxesInThePreview) {
   EXPECT_TRUE(pagina.contains("SISBOV: 105001"));
   EXPECT_TRUE(pagina.contains("Total Geral:"));
   EXPECT_FALSE(janela->Relatorio->cds_Reversa.active());
+}
+
+TEST_F(JanelaReversa, PreviewMenuWritesTheBoxesAsCsv) {
+  digita(janela->edtSisbov, QStringLiteral("105001"));
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("caixas.CSV");
+  ui.answerNextSaveFile(arquivo);  // the extension wins over the XLSX filter
+  int linhas = -1;
+  ui.answerNextModal([&](QDialog& d) {
+    auto* preview = qobject_cast<TCF_Preview7*>(&d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    linhas = janela->Relatorio->cds_Reversa.recordCount();
+    EXPECT_TRUE(forms_test::clickMenuEntry(*preview->ppViewer1, QPoint(100, 100), preview->Exportarplanilha1));
+    return int(QDialog::Rejected);
+  });
+  QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+  EXPECT_TRUE(ui.messages.empty());
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList registros = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_GT(linhas, 0);
+  EXPECT_EQ(registros.size(), linhas + 1);
+  EXPECT_EQ(registros.value(0), QString::fromUtf8("\uFEFFOrdem Produção;Linha Produção;Caixa;Câmara;Endereço;Pallet;"
+                                                  "Produto;Descrição;Pesagens;Peso;Animais (SISBOV)"));
+  for (const QString& r : registros.mid(1)) EXPECT_TRUE(r.contains("105001")) << r.toStdString();
 }

@@ -1,18 +1,22 @@
 // The report window "Rastreabilidade Desossa" on the hand-made suite
 // database, driven with keys, focus moves and clicks: its opening state,
 // the order of its fields, the checks of Visualiza and Imprime with their
-// warnings, the preview and the print path.
+// warnings, the preview (its spreadsheet entry included) and the print path.
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "forms/SpeedButton.h"
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal_kl.h"
+#include "platform/FormatSettings.h"
 #include "report_engine/PageSink.h"
 #include "report_engine/PageViewer.h"
 #include "report_engine/PrintDialog.h"
 #include "reports/U_RRastreabilidadeDesossa.h"
+#include "tests/forms/FormsFixture.h"
 #include "tests/reports/SessaoFixture.h"
 #include "tests/support/RecordingUi.h"
 
@@ -262,4 +266,50 @@ TEST_F(Janela, ImprimeNeverPreviewsAndVisualizaNeverPrints) {
   EXPECT_FALSE(visualiza.impressao);
   EXPECT_EQ(janela->ppRelatorio.deviceType(), report::DeviceType::Screen);
   EXPECT_EQ(ui.modalTitles.size(), 2u);
+}
+
+TEST_F(Janela, PreviewMenuWritesTheReportRowsAsXlsxAndCsvAndThePagesGoOn) {
+  platform::FormatSettings brasil;
+  brasil.decimalSeparator = ',';
+  brasil.thousandSeparator = '.';
+  platform::ScopedFormatSettings escopo(brasil);
+  janela->DBLookupComboBoxLinha->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(janela->DBLookupComboBoxLinha, Qt::Key_Down);  // line 10: five rows
+  QTemporaryDir dir;
+  ui.answerNextSaveFile(dir.filePath("linhas.xlsx"));
+  ui.answerNextSaveFile(dir.filePath("linhas"), QStringLiteral("Planilha CSV (*.csv)"));
+  int linhas = -1, registro = -1, registroDepois = -1, paginas = -1, paginasSemPlanilha = -2;
+  for (bool exporta : {true, false}) {
+    ui.answerNextModal([&](QDialog& d) {
+      auto* preview = qobject_cast<TCF_Preview7*>(&d);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      if (exporta) {
+        linhas = janela->cds_Relatorio.recordCount();
+        registro = janela->cds_Relatorio.recNo();
+        for (int i = 0; i < 2; ++i)
+          EXPECT_TRUE(forms_test::clickMenuEntry(*preview->ppViewer1, QPoint(100, 100), preview->Exportarplanilha1));
+        registroDepois = janela->cds_Relatorio.recNo();
+      }
+      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->ppViewer1->pageCountKnown(); }, 10000));
+      (exporta ? paginas : paginasSemPlanilha) = preview->ppViewer1->pageCount();
+      return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.saveFileQuestions.size(), 2u);
+  // The report's record stays where the pages left it, and they come out the same.
+  EXPECT_EQ(registroDepois, registro);
+  EXPECT_EQ(paginas, paginasSemPlanilha);
+  EXPECT_FALSE(janela->cds_Relatorio.active());
+
+  // An independent reader finds the same rows in both files, typed in the XLSX.
+  QProcess leitor;
+  leitor.start(SYSTEM_PYTHON3, {CHECK_SPREADSHEETS, dir.filePath("linhas.csv"), dir.filePath("linhas.xlsx"),
+                                "--numbers", QString::fromUtf8("Ordem Produção,Produto,Seq.Abate,P.H.,Peso"), "--dates",
+                                "Data Abate"});
+  ASSERT_TRUE(leitor.waitForFinished(60000));
+  EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(leitor.readAllStandardOutput()).trimmed().toInt(), linhas);
+  EXPECT_EQ(linhas, 5);
 }

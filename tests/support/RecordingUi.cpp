@@ -22,4 +22,14 @@ int RecordingUi::showModal(QDialog& dialog) {
   return result;
 }
 
+QString RecordingUi::askSaveFileName(const QString& caption, const QString& suggestedName, const QStringList& filters,
+                                     QString* chosenFilter) {
+  saveFileQuestions.push_back({caption, suggestedName, filters});
+  if (saveFileAnswers.empty()) return {};
+  auto [path, filter] = saveFileAnswers.front();
+  saveFileAnswers.pop_front();
+  if (chosenFilter) *chosenFilter = filter.isEmpty() ? filters.value(0) : filter;
+  return path;
+}
+
 }  // namespace testing_support

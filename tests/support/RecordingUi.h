@@ -1,7 +1,7 @@
 #pragma once
 // Test stand-in for the user-interaction seam: records every message box,
-// beep, cursor change and modal showing, and lets a test answer modal
-// showings. Installed for the life of the object.
+// beep, cursor change, modal showing and save-file question, and lets a test
+// answer modal showings and save-file questions. Installed for the life of the object.
 #include <QDialog>
 #include <QString>
 #include <deque>
@@ -32,6 +32,22 @@ class RecordingUi : public platform::UiServices {
   // (it is shown, not yet closed) and returns the dialog's result. Without a
   // queued answer a modal showing is rejected.
   void answerNextModal(std::function<int(QDialog&)> answer) { modalAnswers.push_back(std::move(answer)); }
+
+  QString askSaveFileName(const QString& caption, const QString& suggestedName, const QStringList& filters,
+                          QString* chosenFilter) override;
+  // Answers the next save-file question with a path and the filter in force
+  // (empty: the first offered). Without a queued answer the question is
+  // cancelled.
+  void answerNextSaveFile(const QString& path, const QString& filter = {}) {
+    saveFileAnswers.push_back({path, filter});
+  }
+  struct SaveFileQuestion {
+    QString caption;
+    QString suggestedName;
+    QStringList filters;
+  };
+  std::vector<SaveFileQuestion> saveFileQuestions;
+  std::deque<std::pair<QString, QString>> saveFileAnswers;
 
   platform::CursorShape currentCursor() const {
     return cursors.empty() ? platform::CursorShape::Default : cursors.back();
