@@ -595,7 +595,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
     c.month = d.month;
     c.day = d.day;
   } else if (dayOfYearValue) {
-    const bool leap = (c.year % 4 == 0 && c.year % 100 != 0) || c.year % 400 == 0;
+    const bool leap = daysInMonth(c.year, 2) == 29;
     if (*dayOfYearValue > (leap ? 366 : 365))
       return fail("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
     CivilDateTime first = c;
