@@ -6,11 +6,8 @@
 
 #include <set>
 
-#include "data_access/ClientDataSet.h"
+#include "FakeClientDataSet.h"
 #include "data_access/ColumnStore.h"
-#include "data_access/Connection.h"
-#include "data_access/Provider.h"
-#include "FakeDriver.h"
 
 using namespace data;
 using namespace data::testing;
@@ -38,16 +35,8 @@ TEST(ColumnStore, IntegerNullsStayOnTheirRowsThroughLoadAndEdits) {
   FakeResult result{{numberColumn("CODIGO", 18), numberColumn("PESO", 12, 3)}, {}};
   for (int r = 0; r < kRows; ++r) result.rows.push_back({valueAt(r), r % 3 ? Value(1.5) : Value()});
   db->add(sql, result);
-  Connection connection;
-  connection.setDriverFactory([db](const ConnectionParams&) { return std::make_unique<FakeDriver>(db); });
-  connection.open();
-  Query query;
-  query.setConnection(&connection);
-  query.setSqlText(sql);
-  Provider provider;
-  provider.setDataSet(&query);
-  ClientDataSet cds;
-  cds.setProvider(&provider);
+  FakeClientDataSet data(db, sql);
+  ClientDataSet& cds = data.cds;
   cds.setPacketRecords(1000);  // packets end inside bitmap words and chunks
   cds.open();
   while (cds.getNextPacket()) {

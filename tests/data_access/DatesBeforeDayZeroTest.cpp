@@ -3,10 +3,7 @@
 // compare the moments, not the numbers.
 #include <gtest/gtest.h>
 
-#include "data_access/ClientDataSet.h"
-#include "data_access/Connection.h"
-#include "data_access/Provider.h"
-#include "FakeDriver.h"
+#include "FakeClientDataSet.h"
 
 using namespace data;
 using namespace data::testing;
@@ -26,16 +23,8 @@ TEST(DatesBeforeDayZero, IndexAndFilterFollowTheMoments) {
                            {Value("31 00h"), at(31, 0)},
                            {Value("28 23h"), at(28, 23)},
                            {Value("29 00h"), at(29, 0)}}});
-  Connection connection;
-  connection.setDriverFactory([db](const ConnectionParams&) { return std::make_unique<FakeDriver>(db); });
-  connection.open();
-  Query query;
-  query.setConnection(&connection);
-  query.setSqlText(sql);
-  Provider provider;
-  provider.setDataSet(&query);
-  ClientDataSet cds;
-  cds.setProvider(&provider);
+  FakeClientDataSet data(db, sql);
+  ClientDataSet& cds = data.cds;
   cds.open();
   auto names = [&] {
     QStringList out;
