@@ -1,8 +1,9 @@
 #pragma once
 // The one seam through which the module talks to the user outside its own
 // windows: message boxes, the system beep, the mouse cursor, modal showings
-// and the question for a file to save. The module-wide instance shows real Qt dialogs; tests install
-// their own to answer and record what the user would have seen.
+// and the question for a file to save. The module-wide instance shows real
+// Qt dialogs; tests install their own to answer and record what the user
+// would have seen.
 #include <QString>
 #include <QStringList>
 #include <functional>
