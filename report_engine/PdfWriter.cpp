@@ -1,6 +1,8 @@
 #include "report_engine/PdfWriter.h"
 
+#include <QHash>
 #include <QImage>
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -64,9 +66,34 @@ struct ContentState {
   }
 };
 
-// How many bytes of written content streams are kept for reuse. Repeated
-// pages recur often, so a small window finds them; memory stays bounded.
-constexpr std::size_t kSharedContentBytes = 8u << 20;
+// How many bytes of written content streams, and of the pages they were
+// drawn from, are kept for reuse. Repeated pages recur often, so a small
+// window finds them; memory stays bounded.
+constexpr std::size_t kKeptBytes = 8u << 20;
+
+// Makes room for `adding` bytes in a map of kept entries by forgetting the
+// entries used least recently.
+template <class Map, class SizeOf>
+void forgetOldest(Map& kept, std::size_t& bytes, std::size_t adding, SizeOf sizeOf) {
+  while (bytes + adding > kKeptBytes && !kept.empty()) {
+    auto oldest = kept.begin();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    bytes -= sizeOf(oldest->second);
+    kept.erase(oldest);
+  }
+}
+
+// A hash of what a page draws; pages with equal hashes are compared in full.
+std::uint64_t drawingKey(const Page& page) {
+  std::uint64_t h = qHash(page.text);
+  for (std::uint64_t v : {std::uint64_t(page.height), std::uint64_t(page.items.size()),
+                          std::uint64_t(page.fonts.size()), std::uint64_t(page.images.size())})
+    h = (h ^ v) * 0x100000001b3ull;
+  for (const Item& i : page.items)
+    h = (h ^ (std::uint64_t(std::uint32_t(i.x)) << 32 ^ std::uint32_t(i.y))) * 0x100000001b3ull;
+  return h;
+}
 
 }  // namespace
 
@@ -133,6 +160,34 @@ const PdfWriter::Image& PdfWriter::imageFor(const PageImage& pageImage) {
 }
 
 void PdfWriter::addPage(const Page& page) {
+  const double pageH = toPoints(page.height);
+  const std::uint64_t key = drawingKey(page);
+  int contentId = drawnContent(page, key);
+  if (!contentId) {
+    encodeContent(page);
+    contentId = contentObject(content_);
+    rememberDrawn(page, key, contentId);
+  }
+  const int pageId = file_->reserve();
+  std::string d = "<</Type/Page/Parent ";
+  appendInt(d, pagesId_);
+  d += " 0 R/MediaBox[0 0 ";
+  appendNumber(d, toPoints(page.width));
+  d.push_back(' ');
+  appendNumber(d, pageH);
+  d += "]/Resources ";
+  appendInt(d, resourcesId_);
+  d += " 0 R/Contents ";
+  appendInt(d, contentId);
+  d += " 0 R>>";
+  file_->writeObject(pageId, d);
+  pageIds_.push_back(pageId);
+  for (const OutlineEntry& e : page.outline) bookmarks_.push_back({e.title, e.level, pageId, pageH - toPoints(e.y)});
+}
+
+// The page's content stream into content_; the glyphs it draws are marked
+// as used in their fonts, and its pictures are written when new.
+void PdfWriter::encodeContent(const Page& page) {
   const double pageH = toPoints(page.height);
   std::string& out = content_;
   out.clear();
@@ -242,23 +297,33 @@ void PdfWriter::addPage(const Page& page) {
     }
   }
   state.endText(out);
+}
 
-  const int contentId = contentObject(out);
-  const int pageId = file_->reserve();
-  std::string d = "<</Type/Page/Parent ";
-  appendInt(d, pagesId_);
-  d += " 0 R/MediaBox[0 0 ";
-  appendNumber(d, toPoints(page.width));
-  d.push_back(' ');
-  appendNumber(d, pageH);
-  d += "]/Resources ";
-  appendInt(d, resourcesId_);
-  d += " 0 R/Contents ";
-  appendInt(d, contentId);
-  d += " 0 R>>";
-  file_->writeObject(pageId, d);
-  pageIds_.push_back(pageId);
-  for (const OutlineEntry& e : page.outline) bookmarks_.push_back({e.title, e.level, pageId, pageH - toPoints(e.y)});
+// The content stream of a recent page that draws what this one draws
+// (the same items, texts, fonts and pictures on a page of the same height),
+// or 0. Such a page has marked its glyphs and written its pictures already.
+int PdfWriter::drawnContent(const Page& page, std::uint64_t key) {
+  auto [from, to] = drawn_.equal_range(key);
+  for (auto it = from; it != to; ++it) {
+    const DrawnPage& p = it->second;
+    if (p.height == page.height && p.items == page.items && p.text == page.text && p.fonts == page.fonts &&
+        std::equal(p.images.begin(), p.images.end(), page.images.begin(), page.images.end(),
+                   [](std::uint64_t k, const PageImage& i) { return k == i.key; })) {
+      it->second.lastUse = ++drawnUses_;
+      return p.contentId;
+    }
+  }
+  return 0;
+}
+
+void PdfWriter::rememberDrawn(const Page& page, std::uint64_t key, int contentId) {
+  DrawnPage p{page.height, page.fonts, {}, page.items, page.text, contentId, ++drawnUses_};
+  for (const PageImage& i : page.images) p.images.push_back(i.key);
+  const std::size_t bytes = drawnSize(p);
+  if (bytes > kKeptBytes / 4) return;
+  forgetOldest(drawn_, drawnBytes_, bytes, [](const DrawnPage& d) { return drawnSize(d); });
+  drawn_.emplace(key, std::move(p));
+  drawnBytes_ += bytes;
 }
 
 // The object of a content stream with these bytes: one written earlier when
@@ -275,15 +340,8 @@ int PdfWriter::contentObject(const std::string& content) {
   }
   const int id = file_->reserve();
   file_->writeStream(id, {}, content);
-  if (content.size() > kSharedContentBytes / 4) return id;
-  // Make room by forgetting the streams used least recently.
-  while (contentBytes_ + content.size() > kSharedContentBytes && !contents_.empty()) {
-    auto oldest = contents_.begin();
-    for (auto it = contents_.begin(); it != contents_.end(); ++it)
-      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    contentBytes_ -= oldest->second.bytes.size();
-    contents_.erase(oldest);
-  }
+  if (content.size() > kKeptBytes / 4) return id;
+  forgetOldest(contents_, contentBytes_, content.size(), [](const SharedContent& c) { return c.bytes.size(); });
   contents_.emplace(hash, SharedContent{id, content, use});
   contentBytes_ += content.size();
   return id;

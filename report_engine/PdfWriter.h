@@ -3,7 +3,8 @@
 // and written at once, so memory stays flat however long the report. A page
 // whose content is byte for byte that of a recent page refers to the stream
 // already written instead of a new copy (reports repeat whole pages, such as
-// a section printed after every group). Texts
+// a section printed after every group); a page that draws exactly what a
+// recent page drew is not even encoded again. Texts
 // are Unicode in embedded font subsets (with a subset of the fallback face
 // when a font lacks a character); each picture is stored once however
 // many pages show it; outline entries become bookmarks.
@@ -56,8 +57,27 @@ class PdfWriter : public PageSink {
     std::uint64_t lastUse;
   };
 
+  // A page written recently: what its content stream follows from, and the
+  // stream's object.
+  struct DrawnPage {
+    Micro height;
+    std::vector<FontSpec> fonts;
+    std::vector<std::uint64_t> images;
+    std::vector<Item> items;
+    QString text;
+    int contentId;
+    std::uint64_t lastUse;
+  };
+  static std::size_t drawnSize(const DrawnPage& page) {
+    return sizeof(DrawnPage) + page.items.size() * sizeof(Item) + page.text.size() * sizeof(QChar) +
+           page.fonts.size() * sizeof(FontSpec) + page.images.size() * sizeof(std::uint64_t);
+  }
+
   pdf::PdfFont& fontFor(const FontFace& face);
+  void encodeContent(const Page& page);
   int contentObject(const std::string& content);
+  int drawnContent(const Page& page, std::uint64_t key);
+  void rememberDrawn(const Page& page, std::uint64_t key, int contentId);
   const Image& imageFor(const PageImage& image);
   void writeOutline(int outlineId);
 
@@ -74,6 +94,9 @@ class PdfWriter : public PageSink {
   std::multimap<std::uint64_t, SharedContent> contents_;  // by hash of the bytes
   std::size_t contentBytes_ = 0;
   std::uint64_t contentUses_ = 0;
+  std::multimap<std::uint64_t, DrawnPage> drawn_;  // by a hash of what the page draws
+  std::size_t drawnBytes_ = 0;
+  std::uint64_t drawnUses_ = 0;
   bool ended_ = false;
 };
 
