@@ -161,6 +161,12 @@ void Statement::clearBindings() {
   bound_.assign(bound_.size(), false);
 }
 
+void Statement::reset() {
+  if (current_) sqlite3_reset(current_);
+  hasRow_ = false;
+  done_ = true;
+}
+
 QString Statement::sqliteSql() const {
   if (current_) return QString::fromUtf8(sqlite3_sql(current_));
   return unfoldedSql_;

@@ -57,6 +57,9 @@ class Statement {
   void bind(const QString& name, const platform::Value& value);
   // Leaves every parameter unbound.
   void clearBindings();
+  // Ends the current execution: the cursor closes (its read of the database
+  // ends) and the statement may be executed again.
+  void reset();
 
   // Runs the statement. A query is then before its first row; any other
   // statement has run to completion (changes committed). A parameter never

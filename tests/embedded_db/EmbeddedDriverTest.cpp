@@ -109,6 +109,34 @@ TEST_F(EmbeddedDriverTest, SessionMapRulesGiveTheModulesFieldTypes) {
   EXPECT_EQ(q.fieldByName("id_ordem_producao").asInteger(), 2000);
 }
 
+// A query's statement is kept when it is dropped and taken back when the
+// same text is prepared again; it then starts as a new one would (not run,
+// no parameter bound), and while kept it holds no read of the file that
+// would keep another session from writing.
+TEST_F(EmbeddedDriverTest, StatementPreparedAgainStartsAfresh) {
+  data::EmbeddedDriver driver, writer;
+  for (data::EmbeddedDriver* d : {&driver, &writer}) {
+    d->open(params_);
+    d->prepare(QString("SET ROLE KALMO_USER IDENTIFIED BY ") + kRolePassword)->execute();
+  }
+  const QString sql = "select d.peso from kalmo_pec.pesagem_desossa d where d.id_ordem_producao = :o order by d.peso";
+  {
+    auto st = driver.prepare(sql);
+    st->bind("o", 1000, data::DataType::Double);
+    st->execute();
+    ASSERT_TRUE(st->next());  // dropped in the middle of its rows
+  }
+  writer.prepare("update kalmo_pec.pesagem_desossa set peso = peso + 0.5 where id_ordem_producao = 1001")->execute();
+  auto st = driver.prepare(sql);
+  EXPECT_FALSE(st->next());
+  EXPECT_THROW(st->execute(), data::DatabaseError);
+  st->bind("o", 1001, data::DataType::Double);
+  st->execute();
+  std::vector<double> weights;
+  while (st->next()) weights.push_back(st->cell(0).number);
+  EXPECT_EQ(weights, (std::vector<double>{6.5, 7.625}));
+}
+
 TEST(EmbeddedDriverMemoryTest, MemoryDatabaseHasTheGivenAccountAndRolePassword) {
   data::EmbeddedDriver driver;
   data::ConnectionParams params;

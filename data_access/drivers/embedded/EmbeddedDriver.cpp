@@ -1,5 +1,8 @@
 #include "data_access/drivers/embedded/EmbeddedDriver.h"
 
+#include <iterator>
+#include <vector>
+
 #include "embedded_db/Database.h"
 #include "embedded_db/Statement.h"
 #include "platform/UserSettings.h"
@@ -41,11 +44,52 @@ ColumnInfo describe(const embedded::ResultColumn& c) {
   return info;
 }
 
+}  // namespace
+
+// Statements of closed queries, kept for preparing the same text again. A
+// text is translated against the tables the session may use, so a kept
+// statement serves only while the role is as it was then.
+struct EmbeddedStatementPool {
+  struct Idle {
+    QString sql;
+    bool roleEnabled;
+    std::unique_ptr<embedded::Statement> statement;
+  };
+  static constexpr std::size_t kMaxIdle = 16;
+  std::vector<Idle> idle;  // the one given back last at the end
+
+  std::unique_ptr<embedded::Statement> take(const QString& sql, bool roleEnabled) {
+    for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
+      if (it->roleEnabled != roleEnabled || it->sql != sql) continue;
+      std::unique_ptr<embedded::Statement> st = std::move(it->statement);
+      idle.erase(std::next(it).base());
+      return st;
+    }
+    return nullptr;
+  }
+  void giveBack(QString sql, bool roleEnabled, std::unique_ptr<embedded::Statement> st) {
+    if (idle.size() >= kMaxIdle) idle.erase(idle.begin());
+    idle.push_back({std::move(sql), roleEnabled, std::move(st)});
+  }
+};
+
+namespace {
+
 class EmbeddedStatement : public DriverStatement {
  public:
-  EmbeddedStatement(std::shared_ptr<embedded::Database> db, std::unique_ptr<embedded::Statement> st)
-      : db_(std::move(db)), st_(std::move(st)) {
+  EmbeddedStatement(std::shared_ptr<embedded::Database> db, std::unique_ptr<embedded::Statement> st,
+                    std::weak_ptr<EmbeddedStatementPool> pool, QString sql, bool roleEnabled)
+      : db_(std::move(db)), st_(std::move(st)), pool_(std::move(pool)), sql_(std::move(sql)), roleEnabled_(roleEnabled) {
     for (const auto& c : st_->columns()) columns_.push_back(describe(c));
+  }
+  // A query goes back to its driver's pool, its cursor closed and its
+  // parameters unbound, while the driver is still connected.
+  ~EmbeddedStatement() override {
+    const std::shared_ptr<EmbeddedStatementPool> pool = pool_.lock();
+    if (!pool || !st_->isQuery() || !db_->isOpen()) return;
+    st_->reset();
+    st_->clearBindings();
+    pool->giveBack(std::move(sql_), roleEnabled_, std::move(st_));
   }
 
   QStringList parameterNames() const override { return st_->parameterNames(); }
@@ -98,6 +142,9 @@ class EmbeddedStatement : public DriverStatement {
  private:
   std::shared_ptr<embedded::Database> db_;  // keeps the connection while the statement lives
   std::unique_ptr<embedded::Statement> st_;
+  std::weak_ptr<EmbeddedStatementPool> pool_;
+  QString sql_;
+  bool roleEnabled_;
   std::vector<ColumnInfo> columns_;
 };
 
@@ -137,6 +184,7 @@ void EmbeddedDriver::open(const ConnectionParams& params) {
 }
 
 void EmbeddedDriver::close() {
+  pool_.reset();
   if (external_) return;
   if (database_) database_->close();
   database_.reset();
@@ -147,7 +195,11 @@ bool EmbeddedDriver::isOpen() const { return database_ && database_->isOpen(); }
 std::unique_ptr<DriverStatement> EmbeddedDriver::prepare(const QString& sql) {
   if (!isOpen()) throw DatabaseError("ORA-03114: not connected to the database");
   return guarded([&]() -> std::unique_ptr<DriverStatement> {
-    return std::make_unique<EmbeddedStatement>(database_, database_->prepare(sql));
+    if (!pool_) pool_ = std::make_shared<EmbeddedStatementPool>();
+    const bool roleEnabled = database_->roleEnabled();
+    std::unique_ptr<embedded::Statement> st = pool_->take(sql, roleEnabled);
+    if (!st) st = database_->prepare(sql);
+    return std::make_unique<EmbeddedStatement>(database_, std::move(st), pool_, sql, roleEnabled);
   });
 }
 

@@ -12,6 +12,11 @@
 //
 // Columns are described as the server describes them (see DataTypes.h);
 // cells point into SQLite's own buffers until the next row (no copies).
+//
+// A query's statement is not thrown away when its query closes: the driver
+// keeps a few of them, and preparing the same text again takes one back
+// (reset, its parameters unbound) instead of translating the text anew, as
+// a report does that reruns one query with new parameters many times.
 #include <memory>
 
 #include "data_access/Driver.h"
@@ -21,6 +26,8 @@ class Database;
 }
 
 namespace data {
+
+struct EmbeddedStatementPool;
 
 class EmbeddedDriver : public Driver {
  public:
@@ -41,6 +48,7 @@ class EmbeddedDriver : public Driver {
 
  private:
   std::shared_ptr<embedded::Database> database_;
+  std::shared_ptr<EmbeddedStatementPool> pool_;
   bool external_ = false;
 };
 
