@@ -479,15 +479,14 @@ bool printsFromRowsAlone(const Report& child, std::vector<const FieldComponent*>
 // How many pages of a section are kept for repeating it.
 constexpr std::size_t kMemoPages = 256;
 
-}  // namespace
-
-bool Generator::repeatsLastSection(const SubReport& sub, const QByteArray& definition, const QStringList& names,
-                                   const std::vector<std::vector<platform::Value>>& rows,
-                                   const std::vector<platform::Value>& outside) const {
-  const SectionMemo& m = lastSection_;
-  return m.complete && m.sub == &sub && m.definition == definition && m.names == names && m.rows == rows &&
-         m.outside == outside;
+// Whether the pipeline's current record holds these values.
+bool rowIs(const Pipeline& p, const std::vector<platform::Value>& row) {
+  for (std::size_t i = 0; i < row.size(); ++i)
+    if (!(p.value(static_cast<int>(i)) == row[i])) return false;
+  return true;
 }
+
+}  // namespace
 
 // The section's rows are taken now, while its band event has just loaded
 // them: they are few, and the section then reads them wherever the data
@@ -500,11 +499,25 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   if (p->eof()) return false;
   QStringList names;
   for (int i = 0; i < p->fieldCount(); ++i) names << p->fieldName(i);
+  // The rows are compared with the last section's as they are read: while
+  // they are the same, none is copied.
+  const std::vector<std::vector<platform::Value>>& memoRows = lastSection_.rows;
+  bool sameRows = lastSection_.complete && lastSection_.sub == &sub && lastSection_.names == names;
+  std::size_t count = 0;
   std::vector<std::vector<platform::Value>> taken;
   std::vector<platform::Value> row(names.size());
-  for (; !p->eof(); p->next()) {
+  for (; !p->eof(); p->next(), ++count) {
+    if (sameRows) {
+      if (count < memoRows.size() && rowIs(*p, memoRows[count])) continue;
+      sameRows = false;
+      taken.assign(memoRows.begin(), memoRows.begin() + count);
+    }
     for (int i = 0; i < names.size(); ++i) row[i] = p->value(i);
     taken.push_back(row);
+  }
+  if (sameRows && count != memoRows.size()) {
+    sameRows = false;
+    taken.assign(memoRows.begin(), memoRows.begin() + count);
   }
   std::vector<const FieldComponent*> outsideFields;
   const bool repeatable = printsFromRowsAlone(child, outsideFields);
@@ -517,13 +530,14 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
 
   if (parent.pageOpen) closePage(parent);
   const int index = ++sections_;
-  if (repeatable && repeatsLastSection(sub, definition, names, taken, outside)) {
+  if (repeatable && sameRows && lastSection_.definition == definition && lastSection_.outside == outside) {
     for (const Page& page : lastSection_.pages) {
       ready_.push_back(page);
       ready_.back().section = index;
     }
     return true;
   }
+  if (sameRows) taken = std::move(lastSection_.rows);
   lastSection_ = SectionMemo();
   if (repeatable) {
     lastSection_.sub = &sub;

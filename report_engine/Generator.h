@@ -82,9 +82,6 @@ class Generator {
   void pause();
   void resume();
   void stop();
-  bool repeatsLastSection(const SubReport& sub, const QByteArray& definition, const QStringList& names,
-                          const std::vector<std::vector<platform::Value>>& rows,
-                          const std::vector<platform::Value>& outside) const;
   void attachRows(Run& r);
   void detachRows(Run& r);
 
