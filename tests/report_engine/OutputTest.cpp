@@ -111,7 +111,8 @@ TEST(PdfOutput, FontsAreEmbeddedUnicodeSubsetsAndTheLogoIsStoredOnce) {
 }
 
 // Pages whose content repeats an earlier page's refer to the stream already
-// written; a page differing by one character gets its own.
+// written; a page differing by one character, or drawing the same texts
+// elsewhere or in another font, gets its own.
 TEST(PdfOutput, RepeatedPagesShareTheirContentStream) {
   QTemporaryDir dir;
   const QString path = dir.filePath("r.pdf");
@@ -120,21 +121,28 @@ TEST(PdfOutput, RepeatedPagesShareTheirContentStream) {
   b.addText(0, Alignment::Left, fromMm(10), fromMm(50), fromMm(50), fromMm(5), fromMm(20), u"Caixa 1");
   Page c = rpt_test::craftedPage();
   c.addText(0, Alignment::Left, fromMm(10), fromMm(50), fromMm(50), fromMm(5), fromMm(20), u"Caixa 2");
+  Page moved = rpt_test::craftedPage();
+  moved.addText(0, Alignment::Left, fromMm(10), fromMm(51), fromMm(50), fromMm(5), fromMm(20), u"Caixa 1");
+  Page bold = rpt_test::craftedPage();
+  FontSpec boldFont = bold.fonts[0];
+  boldFont.bold = !boldFont.bold;
+  bold.addText(bold.fontIndex(boldFont), Alignment::Left, fromMm(10), fromMm(50), fromMm(50), fromMm(5), fromMm(20),
+               u"Caixa 1");
   {
     PdfWriter writer(path);
     writer.begin("t");
-    for (const Page* p : {&a, &b, &a, &c, &b, &a}) writer.addPage(*p);
+    for (const Page* p : {&a, &b, &a, &c, &b, &a, &moved, &bold}) writer.addPage(*p);
     writer.end();
   }
   EXPECT_TRUE(testing_support::pdfStructureIsSound(path));
   QStringList contents;
   QRegularExpression re(R"(/Type/Page/Parent \d+ 0 R/MediaBox\[[^\]]*\]/Resources \d+ 0 R/Contents (\d+) 0 R)");
   for (auto it = re.globalMatch(QString::fromLatin1(fileBytes(path))); it.hasNext();) contents << it.next().captured(1);
-  ASSERT_EQ(contents.size(), 6);
+  ASSERT_EQ(contents.size(), 8);
   EXPECT_EQ(contents[2], contents[0]);
   EXPECT_EQ(contents[5], contents[0]);
   EXPECT_EQ(contents[4], contents[1]);
-  EXPECT_EQ(QSet<QString>(contents.begin(), contents.end()).size(), 3);
+  EXPECT_EQ(QSet<QString>(contents.begin(), contents.end()).size(), 5);
   const QStringList pages = pdfText(path).split('\f');
   ASSERT_GE(pages.size(), 6);
   const QStringList expected = {"", "Caixa 1", "", "Caixa 2", "Caixa 1", ""};
