@@ -17,18 +17,24 @@ const char* const kPassword = "bench-exp-account-8Q";
 const char* const kRolePassword = "BENCHEXPROLE8Q";
 }  // namespace
 
-QString demoDatabase(std::int64_t weighings, bool regenerate) {
+QString generatedDatabase(const char* name, std::int64_t weighings, bool regenerate, const BenchAccount& account) {
   QDir().mkpath(RASTREIO_BENCH_DATA_DIR);
-  const QString path = QString(RASTREIO_BENCH_DATA_DIR) + "/report_export_" + QString::number(weighings) + ".db";
+  const QString path =
+      QString(RASTREIO_BENCH_DATA_DIR) + "/" + QString::fromLatin1(name) + "_" + QString::number(weighings) + ".db";
   if (!regenerate && QFileInfo::exists(path)) return path;
   QFile::remove(path);
   embedded::DemoOptions options;
   options.weighings = weighings;
-  options.server.user = kUser;
-  options.server.password = kPassword;
-  options.server.rolePassword = kRolePassword;
+  options.server.user = account.user;
+  options.server.password = account.password;
+  options.server.rolePassword = account.rolePassword;
+  if (account.hashIterations > 0) options.server.hashIterations = account.hashIterations;
   embedded::generateDemoDatabase(path, options);
   return path;
+}
+
+QString demoDatabase(std::int64_t weighings, bool regenerate) {
+  return generatedDatabase("report_export", weighings, regenerate, {kUser, kPassword, kRolePassword});
 }
 
 void addDemoAccount(QProcessEnvironment& env) {

@@ -7,8 +7,20 @@
 
 namespace bench {
 
-// The demo database of the given number of weighings, generated into the
-// benchmarks' data folder when missing (or always, with regenerate).
+// The throw-away account a benchmark gives its own demo database.
+struct BenchAccount {
+  const char* user;
+  const char* password;
+  const char* rolePassword;
+  int hashIterations = 0;  // of the password hash; 0 keeps the generator's
+};
+
+// The demo database "<name>_<weighings>.db" in the benchmarks' data folder,
+// generated with the account when missing (or always, with regenerate).
+QString generatedDatabase(const char* name, std::int64_t weighings, bool regenerate, const BenchAccount& account);
+
+// The demo database of the given number of weighings that the whole-program
+// benchmarks share, generated as above.
 QString demoDatabase(std::int64_t weighings, bool regenerate);
 
 // The account of that database, as a host reads it from its environment.

@@ -13,17 +13,14 @@
 // Times are wall-clock medians of several runs.
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-#include "embedded_db/DemoData.h"
+#include "bench/demo_order/DemoOrder.h"
 #include "lookup/C_PesquisaGlobal_kl.h"
 #include "platform/UiServices.h"
 #include "session/U_Global_Library.h"
@@ -46,18 +43,7 @@ double median(std::vector<double> v) {
 }
 
 QString demoDatabase(std::int64_t weighings, bool regenerate) {
-  QDir().mkpath(RASTREIO_BENCH_DATA_DIR);
-  const QString path = QString(RASTREIO_BENCH_DATA_DIR) + "/lookup_paged_" + QString::number(weighings) + ".db";
-  if (!regenerate && QFileInfo::exists(path)) return path;
-  QFile::remove(path);
-  embedded::DemoOptions options;
-  options.weighings = weighings;
-  options.server.user = kUser;
-  options.server.password = kPassword;
-  options.server.rolePassword = kRolePassword;
-  options.server.hashIterations = 1000;
-  embedded::generateDemoDatabase(path, options);
-  return path;
+  return bench::generatedDatabase("lookup_paged", weighings, regenerate, {kUser, kPassword, kRolePassword, 1000});
 }
 
 // Shows the dialog as a modal showing does, lets the test work with it while

@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "../report_pdf/BenchRows.h"
+#include "bench/demo_order/DemoOrder.h"
 #include "embedded_db/Database.h"
-#include "embedded_db/DemoData.h"
 #include "embedded_db/Statement.h"
 #include "reports/RowsToSpreadsheet.h"
 #include "reports/U_RRastreabilidadePlanilhas.h"
@@ -54,18 +54,7 @@ double median(std::vector<double> v) {
 }
 
 QString demoDatabase(std::int64_t weighings, bool regenerate) {
-  QDir().mkpath(RASTREIO_BENCH_DATA_DIR);
-  const QString path = QString(RASTREIO_BENCH_DATA_DIR) + "/recall_" + QString::number(weighings) + ".db";
-  if (!regenerate && QFileInfo::exists(path)) return path;
-  QFile::remove(path);
-  embedded::DemoOptions options;
-  options.weighings = weighings;
-  options.server.user = kUser;
-  options.server.password = kPassword;
-  options.server.rolePassword = kRolePassword;
-  options.server.hashIterations = 1000;
-  embedded::generateDemoDatabase(path, options);
-  return path;
+  return bench::generatedDatabase("recall", weighings, regenerate, {kUser, kPassword, kRolePassword, 1000});
 }
 
 // A spread of identification numbers and slaughter days of the database.

@@ -14,18 +14,15 @@
 // Times are wall-clock: the time the user waits. Single-order figures are
 // medians of several runs, all-filters-off figures the best of two.
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/demo_order/DemoOrder.h"
 #include "embedded_db/Database.h"
-#include "embedded_db/DemoData.h"
 #include "embedded_db/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaDados.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
@@ -46,18 +43,7 @@ double median(std::vector<double> v) {
 }
 
 QString demoDatabase(std::int64_t weighings, bool regenerate) {
-  QDir().mkpath(RASTREIO_BENCH_DATA_DIR);
-  const QString path = QString(RASTREIO_BENCH_DATA_DIR) + "/report_data_set_" + QString::number(weighings) + ".db";
-  if (!regenerate && QFileInfo::exists(path)) return path;
-  QFile::remove(path);
-  embedded::DemoOptions options;
-  options.weighings = weighings;
-  options.server.user = kUser;
-  options.server.password = kPassword;
-  options.server.rolePassword = kRolePassword;
-  options.server.hashIterations = 1000;
-  embedded::generateDemoDatabase(path, options);
-  return path;
+  return bench::generatedDatabase("report_data_set", weighings, regenerate, {kUser, kPassword, kRolePassword, 1000});
 }
 
 // The report's parameters as the window sets them for a run without a
