@@ -63,4 +63,12 @@ bool freeOfSecrets(const QString& text) {
   return true;
 }
 
+QString ordemDaLinha11() {
+  ProcessResult r = runRastreio({"sql", "--server", demoDatabase(), "--company", "1", "-e",
+                                 "select min(t.id_tabela_pcp) from kalmo_pcp.tabela_pcp t where t.id_linha_producao = 11 "
+                                 "and exists (select 1 from kalmo_pcp.ordem_producao op, kalmo_pec.pesagem_desossa pd "
+                                 "where op.id_tabela_pcp = t.id_tabela_pcp and pd.id_ordem_producao = op.id_ordem_producao)"});
+  return r.out.split('\n').value(1).trimmed();
+}
+
 }  // namespace testing_support

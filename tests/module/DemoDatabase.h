@@ -28,6 +28,10 @@ ProcessResult runRastreio(const QStringList& args, const QStringList& extraEnv =
 // Path of the demo database (made on first use).
 QString demoDatabase();
 
+// A production order (id_tabela_pcp) of line 11 of the demo database that
+// has weighings.
+QString ordemDaLinha11();
+
 // Puts the test settings into this process's environment.
 void useTestSettings();
 

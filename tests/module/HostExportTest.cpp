@@ -16,15 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-// A production order of line 11 that has weighings, from the demo database.
-QString ordemDaLinha11() {
-  ProcessResult r = runRastreio({"sql", "--server", demoDatabase(), "--company", "1", "-e",
-                                 "select min(t.id_tabela_pcp) from kalmo_pcp.tabela_pcp t where t.id_linha_producao = 11 "
-                                 "and exists (select 1 from kalmo_pcp.ordem_producao op, kalmo_pec.pesagem_desossa pd "
-                                 "where op.id_tabela_pcp = t.id_tabela_pcp and pd.id_ordem_producao = op.id_ordem_producao)"});
-  return r.out.split('\n').value(1).trimmed();
-}
-
 QStringList exportArgs(const QString& out, const QStringList& filters) {
   return QStringList{"export", "--server", demoDatabase(), "--company", "1", "--library", SHIPPED_LIBRARY, "--linha", "11"} +
          filters + QStringList{"--out", out};

@@ -38,10 +38,7 @@ QStringList recallArgs(const QStringList& filters) {
 }  // namespace
 
 TEST(HostSpreadsheet, ReportRowsAsCsvAndXlsxReadBackTheSame) {
-  const QString ordem = firstValue(
-      "select min(t.id_tabela_pcp) from kalmo_pcp.tabela_pcp t where t.id_linha_producao = 11 and exists (select 1 "
-      "from kalmo_pcp.ordem_producao op, kalmo_pec.pesagem_desossa pd where op.id_tabela_pcp = t.id_tabela_pcp and "
-      "pd.id_ordem_producao = op.id_ordem_producao)");
+  const QString ordem = ordemDaLinha11();
   ASSERT_FALSE(ordem.isEmpty());
   QTemporaryDir dir;
   for (const char* format : {"csv", "xlsx"}) {
