@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QString>
 
 #include "embedded_db/Error.h"
@@ -131,7 +132,10 @@ CREATE TABLE kalmo_mat__endereco_almoxarifado (
 
 // The joins and filters of the report statements, read from the side that
 // the planner starts from; the recall trace starts from the animal (its
-// document number, its slaughter record) or the received item.
+// document number, its slaughter record) or the received item. The box list
+// of a production order, which the report reads again for every product
+// group, finds box, chamber and pallet in the entry-lot index itself instead
+// of descending into the table for each box.
 const char* const kIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS ix_linha_producao_empresa ON kalmo_pcp__linha_producao (codigo_empresa);
 CREATE INDEX IF NOT EXISTS ix_tabela_pcp_linha ON kalmo_pcp__tabela_pcp (id_linha_producao);
@@ -144,7 +148,7 @@ CREATE INDEX IF NOT EXISTS ix_dia_gta ON kalmo_pec__dia (id_gta);
 CREATE INDEX IF NOT EXISTS ix_gta_recebimento ON kalmo_pec__gta (id_recebimento_gado);
 CREATE INDEX IF NOT EXISTS ix_recebimento_ordem_compra ON kalmo_pec__recebimento_gado (id_ordem_compra_gado);
 CREATE INDEX IF NOT EXISTS ix_historico_registro_banda ON kalmo_pec__historico_abertura_camara_item (id_registro_abate, banda);
-CREATE INDEX IF NOT EXISTS ix_lote_entrada_item_tabela ON kalmo_pcp__lote_entrada (id_item_tabela_pcp);
+CREATE INDEX IF NOT EXISTS ix_lote_entrada_item_tabela ON kalmo_pcp__lote_entrada (id_item_tabela_pcp, numero_caixa, id_camara, id_pallet);
 CREATE INDEX IF NOT EXISTS ix_lote_entrada_caixa ON kalmo_pcp__lote_entrada (numero_caixa);
 CREATE INDEX IF NOT EXISTS ix_item_tabela_pcp_tabela ON kalmo_pcp__item_tabela_pcp (id_tabela_pcp);
 CREATE INDEX IF NOT EXISTS ix_pesagem_registro_abate ON kalmo_pec__pesagem_desossa (id_registro_abate);
@@ -160,6 +164,22 @@ ANALYZE;
 
 void createSuiteTables(sqlite3* db) { exec(db, kTables); }
 
-void createSuiteIndexes(sqlite3* db) { exec(db, kIndexes); }
+void createSuiteIndexes(sqlite3* db) {
+  exec(db, kIndexes);
+  exec(db, ("PRAGMA user_version = " + QByteArray::number(kSuiteSchemaVersion)).constData());
+}
+
+int suiteSchemaVersion(const QString& file) {
+  sqlite3* db = nullptr;
+  int version = 0;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return version;
+}
 
 }  // namespace embedded

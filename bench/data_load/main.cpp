@@ -26,6 +26,7 @@
 #include "data_access/Provider.h"
 #include "embedded_db/Database.h"
 #include "embedded_db/DemoData.h"
+#include "embedded_db/Schema.h"
 #include "embedded_db/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
 
@@ -173,7 +174,8 @@ void report(const char* name, const QString& path, const QStringList& sql, const
 
 double generatedDatabase(const QString& path, std::int64_t weighings, bool regenerate) {
   const QString secondsFile = path + ".seconds";
-  if (!regenerate && QFileInfo::exists(path) && QFileInfo::exists(secondsFile)) {
+  if (!regenerate && QFileInfo::exists(path) && QFileInfo::exists(secondsFile) &&
+      embedded::suiteSchemaVersion(path) == embedded::kSuiteSchemaVersion) {
     QFile f(secondsFile);
     if (f.open(QIODevice::ReadOnly)) return f.readAll().trimmed().toDouble();
   }

@@ -7,6 +7,7 @@
 
 #include "embedded_db/Database.h"
 #include "embedded_db/DemoData.h"
+#include "embedded_db/Schema.h"
 #include "embedded_db/Statement.h"
 
 namespace bench {
@@ -21,7 +22,10 @@ QString generatedDatabase(const char* name, std::int64_t weighings, bool regener
   QDir().mkpath(RASTREIO_BENCH_DATA_DIR);
   const QString path =
       QString(RASTREIO_BENCH_DATA_DIR) + "/" + QString::fromLatin1(name) + "_" + QString::number(weighings) + ".db";
-  if (!regenerate && QFileInfo::exists(path)) return path;
+  // A database kept from a build whose schema differed is made again, so that
+  // the figures are those of the current tables and indexes.
+  if (!regenerate && QFileInfo::exists(path) && embedded::suiteSchemaVersion(path) == embedded::kSuiteSchemaVersion)
+    return path;
   QFile::remove(path);
   embedded::DemoOptions options;
   options.weighings = weighings;

@@ -1,13 +1,17 @@
 // The demo database: every branch of the report statement and the rows no
-// branch returns are present, and a seed always gives the same data.
+// branch returns are present, a seed always gives the same data, and the file
+// carries its schema version and the indexes the report's box list reads.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 #include "SuiteFixture.h"
 #include "embedded_db/DemoData.h"
 #include "embedded_db/Error.h"
+#include "embedded_db/Schema.h"
+#include "embedded_db/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
 
 using namespace testing_edb;
@@ -84,6 +88,34 @@ TEST(DemoDataTest, SameSeedSameData) {
   auto c = openDemo(dir.filePath("c.db"));
   EXPECT_EQ(digest(*a), digest(*b));
   EXPECT_NE(digest(*a), digest(*c));
+}
+
+TEST(DemoDataTest, StampedWithItsSchemaVersionAndTheBoxListReadsTheLotIndexAlone) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("demo.db");
+  embedded::DemoOptions o = options(5);
+  o.weighings = 200;
+  embedded::generateDemoDatabase(path, o);
+  EXPECT_EQ(embedded::suiteSchemaVersion(path), embedded::kSuiteSchemaVersion);
+  EXPECT_EQ(embedded::suiteSchemaVersion(dir.filePath("missing.db")), 0);
+
+  // The report reads the box list of the order once per product group: box,
+  // chamber and pallet come from the entry-lot index without the table.
+  auto db = openDemo(path);
+  auto order = db->prepare("select min(id_tabela_pcp) from kalmo_pcp.item_tabela_pcp");
+  order->execute();
+  ASSERT_TRUE(order->next());
+  auto st = db->prepare(reports::SqlCaixas().join('\n'));
+  st->bind("ordem_producao", order->value(0));
+  st->bind("numero_caixa", 0.0);
+  st->execute();
+  const QByteArray sql = "EXPLAIN QUERY PLAN " + st->sqliteSql().toUtf8();
+  sqlite3_stmt* plan = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db->nativeHandle(), sql.constData(), -1, &plan, nullptr), SQLITE_OK);
+  QStringList steps;
+  while (sqlite3_step(plan) == SQLITE_ROW) steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+  sqlite3_finalize(plan);
+  EXPECT_TRUE(steps.join('\n').contains("USING COVERING INDEX ix_lote_entrada_item_tabela")) << qPrintable(steps.join('\n'));
 }
 
 TEST(DemoDataTest, FailureLeavesNoFileBehind) {
