@@ -135,7 +135,11 @@ CREATE TABLE kalmo_mat__endereco_almoxarifado (
 // document number, its slaughter record) or the received item. The box list
 // of a production order, which the report reads again for every product
 // group, finds box, chamber and pallet in the entry-lot index itself instead
-// of descending into the table for each box.
+// of descending into the table for each box. The index of weighings by
+// animal keeps no weighing without one, as the server's indexes keep no null
+// keys: the planner, which knows nothing of how many keys are null, would
+// otherwise read the report's "no animal" filter through it and visit every
+// such weighing of every order.
 const char* const kIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS ix_linha_producao_empresa ON kalmo_pcp__linha_producao (codigo_empresa);
 CREATE INDEX IF NOT EXISTS ix_tabela_pcp_linha ON kalmo_pcp__tabela_pcp (id_linha_producao);
@@ -151,7 +155,7 @@ CREATE INDEX IF NOT EXISTS ix_historico_registro_banda ON kalmo_pec__historico_a
 CREATE INDEX IF NOT EXISTS ix_lote_entrada_item_tabela ON kalmo_pcp__lote_entrada (id_item_tabela_pcp, numero_caixa, id_camara, id_pallet);
 CREATE INDEX IF NOT EXISTS ix_lote_entrada_caixa ON kalmo_pcp__lote_entrada (numero_caixa);
 CREATE INDEX IF NOT EXISTS ix_item_tabela_pcp_tabela ON kalmo_pcp__item_tabela_pcp (id_tabela_pcp);
-CREATE INDEX IF NOT EXISTS ix_pesagem_registro_abate ON kalmo_pec__pesagem_desossa (id_registro_abate);
+CREATE INDEX IF NOT EXISTS ix_pesagem_registro_abate ON kalmo_pec__pesagem_desossa (id_registro_abate) WHERE id_registro_abate IS NOT NULL;
 CREATE INDEX IF NOT EXISTS ix_registro_abate_dia ON kalmo_pec__registro_abate (id_dia);
 CREATE INDEX IF NOT EXISTS ix_dia_numero ON kalmo_pec__dia (numero_dia);
 CREATE INDEX IF NOT EXISTS ix_recepcao_item_rastreado_dia ON kalmo_pcp__recepcao_item_rastreado (dia);

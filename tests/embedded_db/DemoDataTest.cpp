@@ -90,7 +90,18 @@ TEST(DemoDataTest, SameSeedSameData) {
   EXPECT_NE(digest(*a), digest(*c));
 }
 
-TEST(DemoDataTest, StampedWithItsSchemaVersionAndTheBoxListReadsTheLotIndexAlone) {
+// The steps of SQLite's plan for a statement in SQLite's own text.
+QString planOf(embedded::Database& db, const QString& sqliteSql) {
+  const QByteArray sql = "EXPLAIN QUERY PLAN " + sqliteSql.toUtf8();
+  sqlite3_stmt* plan = nullptr;
+  if (sqlite3_prepare_v2(db.nativeHandle(), sql.constData(), -1, &plan, nullptr) != SQLITE_OK) return "not prepared";
+  QStringList steps;
+  while (sqlite3_step(plan) == SQLITE_ROW) steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+  sqlite3_finalize(plan);
+  return steps.join('\n');
+}
+
+TEST(DemoDataTest, StampedWithItsSchemaVersionAndIndexedForTheReportsReads) {
   QTemporaryDir dir;
   const QString path = dir.filePath("demo.db");
   embedded::DemoOptions o = options(5);
@@ -99,23 +110,27 @@ TEST(DemoDataTest, StampedWithItsSchemaVersionAndTheBoxListReadsTheLotIndexAlone
   EXPECT_EQ(embedded::suiteSchemaVersion(path), embedded::kSuiteSchemaVersion);
   EXPECT_EQ(embedded::suiteSchemaVersion(dir.filePath("missing.db")), 0);
 
-  // The report reads the box list of the order once per product group: box,
-  // chamber and pallet come from the entry-lot index without the table.
   auto db = openDemo(path);
-  auto order = db->prepare("select min(id_tabela_pcp) from kalmo_pcp.item_tabela_pcp");
+  auto order = db->prepare("select min(id_tabela_pcp) from kalmo_pcp.tabela_pcp");
   order->execute();
   ASSERT_TRUE(order->next());
-  auto st = db->prepare(reports::SqlCaixas().join('\n'));
-  st->bind("ordem_producao", order->value(0));
-  st->bind("numero_caixa", 0.0);
-  st->execute();
-  const QByteArray sql = "EXPLAIN QUERY PLAN " + st->sqliteSql().toUtf8();
-  sqlite3_stmt* plan = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db->nativeHandle(), sql.constData(), -1, &plan, nullptr), SQLITE_OK);
-  QStringList steps;
-  while (sqlite3_step(plan) == SQLITE_ROW) steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
-  sqlite3_finalize(plan);
-  EXPECT_TRUE(steps.join('\n').contains("USING COVERING INDEX ix_lote_entrada_item_tabela")) << qPrintable(steps.join('\n'));
+
+  // The report reads the box list of the order once per product group: box,
+  // chamber and pallet come from the entry-lot index without the table.
+  auto caixas = db->prepare(reports::SqlCaixas().join('\n'));
+  caixas->bind("ordem_producao", order->value(0));
+  caixas->bind("numero_caixa", 0.0);
+  caixas->execute();
+  const QString boxPlan = planOf(*db, caixas->sqliteSql());
+  EXPECT_TRUE(boxPlan.contains("USING COVERING INDEX ix_lote_entrada_item_tabela")) << qPrintable(boxPlan);
+
+  // The index of weighings by animal holds no weighing without one, as the
+  // server's indexes keep no null keys: the report's rows without an animal
+  // are found through their order, not by reading every such weighing.
+  EXPECT_FALSE(planOf(*db, "select peso from kalmo_pec__pesagem_desossa where id_registro_abate is null")
+                   .contains("ix_pesagem_registro_abate"));
+  EXPECT_TRUE(planOf(*db, "select peso from kalmo_pec__pesagem_desossa where id_registro_abate = 7")
+                  .contains("ix_pesagem_registro_abate"));
 }
 
 TEST(DemoDataTest, FailureLeavesNoFileBehind) {
