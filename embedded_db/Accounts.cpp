@@ -2,12 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <algorithm>
 
 #include "embedded_db/Error.h"
+#include "embedded_db/Pbkdf2.h"
 
 namespace embedded {
 namespace {
@@ -77,21 +76,6 @@ void insertHashed(sqlite3* db, const char* sql, const QString& name, const QStri
 }
 
 }  // namespace
-
-QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations) {
-  QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-  mac.addData(salt);
-  mac.addData(QByteArray("\x00\x00\x00\x01", 4));
-  QByteArray u = mac.result();
-  QByteArray out = u;
-  for (int i = 1; i < iterations; ++i) {
-    mac.reset();
-    mac.addData(u);
-    u = mac.result();
-    for (qsizetype k = 0; k < out.size(); ++k) out[k] = static_cast<char>(out[k] ^ u[k]);
-  }
-  return out;
-}
 
 void createServerTables(sqlite3* db, const ServerSetup& setup) {
   if (setup.user.trimmed().isEmpty()) throw Error("The account name is empty");

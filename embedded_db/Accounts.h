@@ -2,7 +2,8 @@
 // The server side kept inside the database file, in tables of its own that
 // statements of the dialect can never name: the accounts (name and a salted
 // PBKDF2-HMAC-SHA256 hash of the password), the role KALMO_USER with the hash
-// of its password, and the companies each account may see.
+// of its password, and the companies each account may see. The hashes are
+// made and checked with pbkdf2Sha256 (Pbkdf2.h).
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -13,9 +14,6 @@
 struct sqlite3;
 
 namespace embedded {
-
-// PBKDF2-HMAC-SHA256, 32 bytes.
-QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations);
 
 // Creates the server tables with the setup's account, role and grants.
 // Throws embedded::Error.
