@@ -1,4 +1,4 @@
-// The SHA-256 compression on the x86 SHA extensions (SHA-NI), about five
+// The SHA-256 compression on the x86 SHA extensions (SHA-NI), about four
 // times the speed of the portable one. Built for any x86 target through
 // function attributes, and used only when CPUID says the processor has them.
 #include "embedded_db/Sha256.h"
