@@ -314,8 +314,7 @@ Value ColumnStore::value(std::size_t row) const {
     case StorageKind::Text: {
       const auto id = static_cast<std::uint32_t>(ints_.get(row));
       if (id == 0) break;
-      std::string_view text = dict_.text(id);
-      return Value(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+      return Value(dict_.string(id));
     }
     default: return values_[row];
   }

@@ -1,11 +1,15 @@
 #include "data_access/TextDictionary.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace data {
 
 namespace {
 
+// Blocks double from kFirstBlockSize to kBlockSize, so that the few texts of a
+// small data set (reopened for every group of a report) take a small block.
+constexpr std::size_t kFirstBlockSize = 1024;
 constexpr std::size_t kBlockSize = 64 * 1024;
 // After this many look-ups, a column whose texts are more than half distinct
 // stops looking them up: the table would cost more than it saves.
@@ -85,6 +89,7 @@ void TextDictionary::clear() {
   entries_.push_back(Entry{nullptr, 0, 0});
   slots_.clear();
   slots_.shrink_to_fit();
+  dropStrings();
   blocks_.clear();
   blockBytes_ = 0;
   blockPos_ = nullptr;
@@ -97,8 +102,9 @@ void TextDictionary::clear() {
 const char* TextDictionary::store(const char* data, int size) {
   const auto n = static_cast<std::size_t>(size);
   if (n > blockLeft_) {
-    std::size_t blockSize = n > kBlockSize / 4 ? n : kBlockSize;
-    blocks_.push_back(std::make_unique<char[]>(blockSize));
+    const std::size_t nextSize = std::min(kBlockSize, std::max(kFirstBlockSize, blockBytes_));
+    std::size_t blockSize = n > nextSize / 4 ? n : nextSize;
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
     blockBytes_ += blockSize;
     if (blockSize == n) {
       std::memcpy(blocks_.back().get(), data, n);
@@ -122,14 +128,14 @@ std::uint32_t TextDictionary::add(const char* data, int size, std::uint32_t hash
 
 void TextDictionary::growTable() {
   std::size_t capacity = slots_.empty() ? 64 : slots_.size() * 2;
-  std::vector<std::uint64_t> slots(capacity, 0);
+  std::vector<std::uint64_t> table(capacity, 0);
   const std::size_t mask = capacity - 1;
   for (std::uint32_t id = 1; id < entries_.size(); ++id) {
     std::size_t i = entries_[id].hash & mask;
-    while (slots[i]) i = (i + 1) & mask;
-    slots[i] = slot(entries_[id].hash, id);
+    while (table[i]) i = (i + 1) & mask;
+    table[i] = slot(entries_[id].hash, id);
   }
-  slots_.swap(slots);
+  slots_.swap(table);
 }
 
 std::uint32_t TextDictionary::intern(const char* data, int size) {
@@ -145,6 +151,7 @@ std::uint32_t TextDictionary::intern(const char* data, int size) {
     interning_ = false;
     slots_.clear();
     slots_.shrink_to_fit();
+    dropStrings();
     return last_ = add(data, size, hash);
   }
   if ((entries_.size() + 1) * 2 > slots_.size()) growTable();
@@ -169,8 +176,33 @@ std::string_view TextDictionary::text(std::uint32_t id) const {
   return std::string_view(e.data ? e.data : "", e.size);
 }
 
+const QString& TextDictionary::decode(std::uint32_t id) const {
+  if (id == 0 || id >= entries_.size()) {
+    scratch_ = QString();
+    return scratch_;
+  }
+  const Entry& e = entries_[id];
+  if (!interning_) {
+    scratch_ = QString::fromUtf8(e.data, e.size);
+    return scratch_;
+  }
+  if (id >= strings_.size()) strings_.resize(entries_.size());
+  QString& s = strings_[id];
+  s = QString::fromUtf8(e.data, e.size);
+  stringBytes_ += static_cast<std::size_t>(s.capacity()) * sizeof(QChar);
+  return s;
+}
+
+void TextDictionary::dropStrings() {
+  scratch_ = QString();
+  strings_.clear();
+  strings_.shrink_to_fit();
+  stringBytes_ = 0;
+}
+
 std::size_t TextDictionary::bytes() const {
-  return entries_.capacity() * sizeof(Entry) + slots_.capacity() * sizeof(std::uint64_t) + blockBytes_;
+  return entries_.capacity() * sizeof(Entry) + slots_.capacity() * sizeof(std::uint64_t) + blockBytes_ +
+         strings_.capacity() * sizeof(QString) + stringBytes_;
 }
 
 }  // namespace data

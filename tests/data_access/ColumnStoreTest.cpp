@@ -2,6 +2,10 @@
 // on the wrong row turns a 0 into a null or a null into a 0. Rows cross the
 // 64-row words and the 4096-row chunks of the null bitmap, and the chunk
 // widens from one byte to eight with nulls on both sides.
+//
+// Texts of text columns: their dictionary keeps each text decoded once it has
+// been read, so a stale or misplaced decoded text would show a wrong text on
+// a row that the bytes stored for it would not.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -96,6 +100,81 @@ TEST(ColumnStore, TruncatedNullsDoNotReturnOnNewRows) {
       }
     }
   }
+}
+
+CellView textCell(const QByteArray& utf8) {
+  CellView cell;
+  cell.kind = platform::ValueKind::Text;
+  cell.data = utf8.constData();
+  cell.size = static_cast<int>(utf8.size());
+  return cell;
+}
+
+void appendTexts(ColumnStore& store, std::vector<Value>& expected, const QStringList& texts) {
+  for (const QString& text : texts) {
+    const QByteArray utf8 = text.toUtf8();
+    store.append(textCell(utf8));
+    expected.push_back(text.isEmpty() ? Value() : Value(text));
+  }
+}
+
+void expectTexts(const ColumnStore& store, const std::vector<Value>& expected, const char* when) {
+  ASSERT_EQ(store.size(), expected.size()) << when;
+  for (std::size_t r = 0; r < expected.size(); ++r) {
+    const Value got = store.value(r);
+    ASSERT_EQ(got.isNull(), expected[r].isNull()) << when << ", row " << r;
+    ASSERT_EQ(got.toText(), expected[r].toText()) << when << ", row " << r;
+    ASSERT_EQ(store.isNull(r), expected[r].isNull()) << when << ", row " << r;
+  }
+}
+
+QStringList numbered(const QString& stem, int from, int count) {
+  QStringList out;
+  for (int i = from; i < from + count; ++i) out << stem + QString::number(i);
+  return out;
+}
+
+// Texts read, then the dictionary grows (its table rehashed several times),
+// rows are edited to new texts and to null, and the column is emptied and
+// refilled with other texts under the same ids.
+TEST(ColumnStore, TextsReadTheSameThroughGrowthEditsAndRefills) {
+  ColumnStore store(FieldType::String);
+  std::vector<Value> expected;
+  appendTexts(store, expected, {QStringLiteral("Ácido"), "", "b", QStringLiteral("Ácido"), QStringLiteral("ção")});
+  expectTexts(store, expected, "first rows");
+
+  appendTexts(store, expected, numbered("lote ", 0, 300));
+  appendTexts(store, expected, {"b", QStringLiteral("Ácido")});
+  expectTexts(store, expected, "grown");
+
+  const struct {
+    std::size_t row;
+    Value value;
+  } edits[] = {{2, Value(QStringLiteral("novo lote ñ"))}, {0, Value()}, {3, Value("")}, {1, Value("b")}, {4, Value(12)}};
+  for (const auto& e : edits) {
+    store.set(e.row, e.value);
+    expected[e.row] = e.value.kind() == platform::ValueKind::Integer ? Value("12")
+                      : e.value.toText().isEmpty()                    ? Value()
+                                                                      : e.value;
+  }
+  expectTexts(store, expected, "edited");
+
+  store.clear();
+  expected.clear();
+  appendTexts(store, expected, {"outro", "", "segundo", "terceiro"});
+  expectTexts(store, expected, "refilled");
+}
+
+// A column of mostly distinct texts stops looking them up after a while;
+// texts read before and after that point read the same.
+TEST(ColumnStore, MostlyDistinctTextsReadTheSameBeforeAndAfterLookupsStop) {
+  ColumnStore store(FieldType::String);
+  std::vector<Value> expected;
+  appendTexts(store, expected, numbered("pesagem ", 0, 10000));
+  expectTexts(store, expected, "while looking up");
+  appendTexts(store, expected, numbered("pesagem ", 10000, 10000));
+  appendTexts(store, expected, {"pesagem 3"});
+  expectTexts(store, expected, "after lookups stopped");
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ struct EmbeddedStatementPool {
 
 namespace {
 
+// The value kind of each embedded cell kind, indexed by embedded::Cell::Kind.
+constexpr platform::ValueKind kCellKinds[] = {platform::ValueKind::Null,  platform::ValueKind::Integer,
+                                              platform::ValueKind::Float, platform::ValueKind::Text,
+                                              platform::ValueKind::DateTime, platform::ValueKind::Bytes};
+static_assert(embedded::Cell::Null == 0 && embedded::Cell::Integer == 1 && embedded::Cell::Float == 2 &&
+              embedded::Cell::Text == 3 && embedded::Cell::Date == 4 && embedded::Cell::Blob == 5 &&
+              std::size(kCellKinds) == 6);
+
 class EmbeddedStatement : public DriverStatement {
  public:
   EmbeddedStatement(std::shared_ptr<embedded::Database> db, std::unique_ptr<embedded::Statement> st,
@@ -106,34 +114,17 @@ class EmbeddedStatement : public DriverStatement {
   ColumnInfo column(int index) const override { return columns_.at(index); }
   bool next() override { return guarded([&] { return st_->next(); }); }
 
+  // Every field of the cell is copied as it stands (the embedded cell leaves
+  // the ones its kind does not use at zero, as a CellView expects): only the
+  // kind is translated, by table.
   CellView cell(int column) const override {
     const embedded::Cell c = st_->cell(column);
     CellView v;
-    switch (c.kind) {
-      case embedded::Cell::Null: break;
-      case embedded::Cell::Integer:
-        v.kind = platform::ValueKind::Integer;
-        v.integer = c.integer;
-        break;
-      case embedded::Cell::Float:
-        v.kind = platform::ValueKind::Float;
-        v.number = c.number;
-        break;
-      case embedded::Cell::Date:
-        v.kind = platform::ValueKind::DateTime;
-        v.number = c.number;
-        break;
-      case embedded::Cell::Text:
-        v.kind = platform::ValueKind::Text;
-        v.data = c.data;
-        v.size = c.size;
-        break;
-      case embedded::Cell::Blob:
-        v.kind = platform::ValueKind::Bytes;
-        v.data = c.data;
-        v.size = c.size;
-        break;
-    }
+    v.kind = c.kind < std::size(kCellKinds) ? kCellKinds[c.kind] : platform::ValueKind::Null;
+    v.integer = c.integer;
+    v.number = c.number;
+    v.data = c.data;
+    v.size = c.size;
     return v;
   }
 
