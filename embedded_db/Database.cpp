@@ -19,8 +19,10 @@ namespace {
 
 // Statements of the dialect reach the suite's tables only: the server
 // tables, pragmas, attachments and schema changes stay out of reach.
-int authorize(void* data, int action, const char* a, const char*, const char*, const char*) {
+int authorize(void* data, int action, const char* a, const char* b, const char*, const char*) {
   auto* session = static_cast<Session*>(data);
+  // For SQLITE_FUNCTION the second text is the function's name.
+  if (action == SQLITE_FUNCTION && session->functionsSeen && b) session->functionsSeen->emplace_back(b);
   if (session->internalDepth > 0) return SQLITE_OK;
   switch (action) {
     case SQLITE_READ:
@@ -71,17 +73,35 @@ QString openErrorText(sqlite3* db, int rc) {
 void Session::close() {
   for (Statement* st : statements) st->finalizeAll();
   statements.clear();
+  results.clear();
+  sqlite3_finalize(dataVersion_);
+  dataVersion_ = nullptr;
   if (db) sqlite3_close_v2(db);
   db = nullptr;
 }
 
 void Session::execInternal(const char* sql) {
+  changed();
   char* message = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
     throw Error(text);
   }
+}
+
+std::optional<ResultStamp> Session::stamp() {
+  InternalAccess internal(*this);
+  if (!dataVersion_ && sqlite3_prepare_v3(db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersion_, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(dataVersion_);
+    dataVersion_ = nullptr;
+    return std::nullopt;
+  }
+  const int rc = sqlite3_step(dataVersion_);
+  const std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(dataVersion_, 0) : 0;
+  sqlite3_reset(dataVersion_);
+  if (rc != SQLITE_ROW) return std::nullopt;
+  return ResultStamp{version, sqlite3_total_changes64(db), epoch};
 }
 
 Database::Database(std::shared_ptr<Session> session) : session_(std::move(session)) {}
@@ -183,6 +203,20 @@ bool Database::roleEnabled() const { return session_->roleEnabled; }
 std::optional<double> Database::company() const { return session_->state.company; }
 bool Database::nlsParametersSet() const { return session_->state.nlsSet; }
 bool Database::readOnly() const { return session_->readOnly; }
-sqlite3* Database::nativeHandle() const { return session_->db; }
+void Database::setResultCaching(bool on) {
+  session_->resultCaching = on;
+  if (!on) session_->results.clear();
+}
+bool Database::resultCaching() const { return session_->cachingResults(); }
+std::size_t Database::cachedResults() const { return session_->results.entries(); }
+std::size_t Database::cachedBytes() const { return session_->results.bytes(); }
+
+sqlite3* Database::nativeHandle() const {
+  // What is done through the handle cannot be seen: no cached result is
+  // served from now on.
+  session_->nativeHandleGiven = true;
+  session_->results.clear();
+  return session_->db;
+}
 
 }  // namespace embedded

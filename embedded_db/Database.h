@@ -14,6 +14,7 @@
 // read-only file serves queries and refuses changes with a clear error; a
 // file that is not a suite database is refused by name.
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -59,8 +60,18 @@ class Database {
   bool nlsParametersSet() const;
   bool readOnly() const;
 
+  // Answering repeated queries from the results of their last run (see
+  // Statement::execute): on by default; turning it off drops every kept
+  // result. Tests and benchmarks compare both.
+  void setResultCaching(bool on);
+  bool resultCaching() const;
+  std::size_t cachedResults() const;  // entries kept
+  std::size_t cachedBytes() const;    // their memory, at most 16 MB
+
   // The SQLite connection, for tools that step translated statements
   // directly (benchmarks). The dialect's functions are registered on it.
+  // Asking for it ends result caching on the connection for good, since
+  // what is done through it cannot be followed.
   sqlite3* nativeHandle() const;
 
  private:

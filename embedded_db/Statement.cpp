@@ -2,12 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "embedded_db/Accounts.h"
 #include "embedded_db/Analyzer.h"
 #include "embedded_db/DateText.h"
 #include "embedded_db/Error.h"
+#include "embedded_db/ResultCache.h"
 #include "embedded_db/Session.h"
 #include "embedded_db/SqlWriter.h"
 
@@ -34,6 +38,43 @@ ParamClass classify(const platform::Value& v) {
     case platform::ValueKind::Bytes: return ParamClass::NonNull;
   }
   return ParamClass::Unknown;
+}
+
+// Whether a function SQLite resolved for a statement gives the same result
+// for the same arguments whenever it is called. Our own functions do, but
+// for those that read the clock: SYSDATE, and every function that reads a
+// date from its arguments' text, since a text lacking the year or month
+// takes them from today. Of SQLite's own functions only those the SQL writer
+// uses, which depend on their arguments and the rows alone, are known here;
+// any other function (random, changes, date('now'), ...) keeps the
+// statement out of the cache.
+bool resultOfArguments(std::string_view name) {
+  static constexpr std::string_view clock[] = {
+      "ora_sysdate", "ora_to_date", "ora_date", "ora_date_add", "ora_date_diff", "ora_trunc", "ora_trunc_date",
+      "ora_round_date", "ora_to_char_date", "ora_add_months", "ora_add_interval", "ora_months_between",
+      "ora_last_day", "ora_next_day", "ora_extract"};
+  static constexpr std::string_view sqlite[] = {
+      "coalesce", "nullif", "count", "min", "max", "like", "row_number", "rank", "dense_rank",
+      "ntile", "lag", "lead", "first_value", "last_value"};
+  auto lower = [](std::string_view n) {
+    std::string l(n);
+    for (char& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return l;
+  };
+  const std::string n = lower(name);
+  if (n.rfind("ora_", 0) == 0) {
+    for (std::string_view c : clock)
+      if (n == c) return false;
+    return true;
+  }
+  for (std::string_view f : sqlite)
+    if (n == f) return true;
+  return false;
+}
+
+void appendBytes(std::string& key, const void* data, std::size_t size) {
+  key.append(reinterpret_cast<const char*>(&size), sizeof size);
+  key.append(static_cast<const char*>(data), size);
 }
 
 // "kalmo_ven__produto.descricao" (SQLite's names in a constraint message)
@@ -95,7 +136,7 @@ Statement::Statement(std::shared_ptr<Session> session, StatementAst ast)
       unfoldedSql_ = writeSql(ast_, {});
       if (ast_.kind != StatementKind::Select && session_->readOnly && ast_.kind != StatementKind::Block)
         throw Error(QString("ORA-16000: database open for read-only access: the file %1 cannot be changed").arg(session_->path));
-      current_ = formFor(unfoldedSql_);
+      current_ = formFor(unfoldedSql_).st;
     }
   } catch (...) {
     // No destructor runs for a refused statement: leave the session as it
@@ -112,8 +153,10 @@ Statement::~Statement() {
 }
 
 void Statement::finalizeAll() {
-  for (auto& [sql, st] : forms_) sqlite3_finalize(st);
+  for (auto& [sql, form] : forms_) sqlite3_finalize(form.st);
   forms_.clear();
+  served_.reset();
+  recorder_.reset();
   current_ = nullptr;
   hasRow_ = false;
   done_ = true;
@@ -125,24 +168,28 @@ void Statement::requireOpen() const {
 
 void Statement::raise(int rc) const { throw Error(sqliteMessage(session_->db, rc)); }
 
-sqlite3_stmt* Statement::formFor(const QString& sql) {
+const Statement::Form& Statement::formFor(const QString& sql) {
   auto it = forms_.find(sql);
   if (it != forms_.end()) return it->second;
   if (forms_.size() >= kMaxForms) {
     // Keep the unfolded form; drop the others.
     for (auto f = forms_.begin(); f != forms_.end();) {
       if (f->first == unfoldedSql_) { ++f; continue; }
-      if (f->second == current_) current_ = nullptr;
-      sqlite3_finalize(f->second);
+      if (f->second.st == current_) current_ = nullptr;
+      sqlite3_finalize(f->second.st);
       f = forms_.erase(f);
     }
   }
   const QByteArray utf8 = sql.toUtf8();
-  sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v3(session_->db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  Form form;
+  std::vector<std::string> functions;
+  session_->functionsSeen = &functions;
+  int rc = sqlite3_prepare_v3(session_->db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT, &form.st, nullptr);
+  session_->functionsSeen = nullptr;
   if (rc != SQLITE_OK) raise(rc);
-  forms_.emplace(sql, st);
-  return st;
+  form.cacheable = ast_.kind == StatementKind::Select;
+  for (const std::string& f : functions) form.cacheable = form.cacheable && resultOfArguments(f);
+  return forms_.emplace(sql, form).first->second;
 }
 
 void Statement::bind(const QString& name, const platform::Value& value) {
@@ -163,6 +210,8 @@ void Statement::clearBindings() {
 
 void Statement::reset() {
   if (current_) sqlite3_reset(current_);
+  served_.reset();
+  recorder_.reset();
   hasRow_ = false;
   done_ = true;
 }
@@ -177,6 +226,11 @@ void Statement::execute() {
   hasRow_ = false;
   done_ = true;
   rowsAffected_ = 0;
+  served_.reset();
+  recorder_.reset();
+  fromCache_ = false;
+  // Anything but a query may change what a query answers.
+  if (ast_.kind != StatementKind::Select) session_->changed();
   switch (ast_.kind) {
     case StatementKind::SetRole: runSetRole(); return;
     case StatementKind::Commit:
@@ -199,39 +253,37 @@ void Statement::execute() {
     for (const auto& v : values_) options.classes.push_back(classify(v));
   }
   const QString sql = options.classes.empty() ? unfoldedSql_ : writeSql(ast_, options);
-  sqlite3_stmt* st = formFor(sql);
+  const Form& form = formFor(sql);
+  sqlite3_stmt* st = form.st;
   if (current_ && current_ != st) sqlite3_reset(current_);
   current_ = st;
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
-  const int count = sqlite3_bind_parameter_count(st);
-  for (int i = 0; i < static_cast<int>(values_.size()) && i < count; ++i) {
-    const platform::Value& v = values_[i];
-    const int idx = i + 1;
-    switch (v.kind()) {
-      case platform::ValueKind::Null: sqlite3_bind_null(st, idx); break;
-      case platform::ValueKind::Integer: sqlite3_bind_int64(st, idx, v.toInt()); break;
-      case platform::ValueKind::Float: sqlite3_bind_double(st, idx, v.toFloat()); break;
-      case platform::ValueKind::Text: {
-        const QByteArray t = v.toText().toUtf8();
-        if (t.isEmpty()) sqlite3_bind_null(st, idx);
-        else sqlite3_bind_text(st, idx, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        break;
-      }
-      case platform::ValueKind::DateTime: {
-        const std::string iso = formatIsoDate(v.toDateTime().days());
-        sqlite3_bind_text(st, idx, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
-        break;
-      }
-      case platform::ValueKind::Bytes: {
-        const QByteArray b = v.toBytes();
-        sqlite3_bind_blob(st, idx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-        break;
-      }
+  const bool caching = form.cacheable && !native_ && session_->cachingResults();
+  std::string key;
+  if (caching) {
+    // What SQLite is given, and how its values become cells.
+    const char* text = sqlite3_sql(st);
+    key.append(text, std::strlen(text) + 1);
+    for (const ResultColumn& c : columns_) {
+      const int type[] = {c.type.kind, c.type.precision, c.type.scale, c.type.length};
+      key.append(reinterpret_cast<const char*>(type), sizeof type);
     }
   }
+  bindValues(st, caching ? &key : nullptr);
   if (ast_.kind == StatementKind::Select) {
     done_ = false;
+    if (!caching) return;
+    // The stamp is read before the query starts: a commit landing in
+    // between makes the kept rows newer than their stamp, never older.
+    const std::optional<ResultStamp> stamp = session_->stamp();
+    if (!stamp) return;
+    if ((served_ = session_->results.find(key, *stamp))) {
+      servedRow_ = 0;
+      fromCache_ = true;
+      return;
+    }
+    recorder_ = std::make_unique<ResultRecorder>(std::move(key), *stamp, static_cast<int>(columns_.size()));
     return;
   }
   if (ast_.kind == StatementKind::Block) {
@@ -249,26 +301,128 @@ void Statement::execute() {
   sqlite3_reset(st);
 }
 
+// Binds the parameters' values to the form; with key, appends each bound
+// value's SQLite type and exact bytes to it.
+void Statement::bindValues(sqlite3_stmt* st, std::string* key) {
+  const int count = sqlite3_bind_parameter_count(st);
+  for (int i = 0; i < static_cast<int>(values_.size()) && i < count; ++i) {
+    const platform::Value& v = values_[i];
+    const int idx = i + 1;
+    char type = SQLITE_NULL;
+    switch (v.kind()) {
+      case platform::ValueKind::Null: sqlite3_bind_null(st, idx); break;
+      case platform::ValueKind::Integer: {
+        const std::int64_t n = v.toInt();
+        sqlite3_bind_int64(st, idx, n);
+        type = SQLITE_INTEGER;
+        if (key) appendBytes(*key += type, &n, sizeof n);
+        continue;
+      }
+      case platform::ValueKind::Float: {
+        const double d = v.toFloat();
+        sqlite3_bind_double(st, idx, d);
+        type = SQLITE_FLOAT;
+        if (key) appendBytes(*key += type, &d, sizeof d);
+        continue;
+      }
+      case platform::ValueKind::Text: {
+        const QByteArray t = v.toText().toUtf8();
+        if (t.isEmpty()) {
+          sqlite3_bind_null(st, idx);
+          break;
+        }
+        sqlite3_bind_text(st, idx, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        type = SQLITE_TEXT;
+        if (key) appendBytes(*key += type, t.constData(), static_cast<std::size_t>(t.size()));
+        continue;
+      }
+      case platform::ValueKind::DateTime: {
+        const std::string iso = formatIsoDate(v.toDateTime().days());
+        sqlite3_bind_text(st, idx, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+        type = SQLITE_TEXT;
+        if (key) appendBytes(*key += type, iso.data(), iso.size());
+        continue;
+      }
+      case platform::ValueKind::Bytes: {
+        const QByteArray b = v.toBytes();
+        sqlite3_bind_blob(st, idx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        type = SQLITE_BLOB;
+        if (key) appendBytes(*key += type, b.constData(), static_cast<std::size_t>(b.size()));
+        continue;
+      }
+    }
+    if (key) *key += type;  // null
+  }
+}
+
 bool Statement::next() {
   requireOpen();
   if (done_ || !current_) return false;
+  if (served_) {
+    if (servedRow_ < served_->rows) {
+      ++servedRow_;
+      hasRow_ = true;
+      return true;
+    }
+    served_.reset();
+    hasRow_ = false;
+    done_ = true;
+    return false;
+  }
   int rc = sqlite3_step(current_);
   if (rc == SQLITE_ROW) {
     hasRow_ = true;
+    if (recorder_) keepRow();
     return true;
   }
   hasRow_ = false;
   done_ = true;
   if (rc != SQLITE_DONE) {
+    recorder_.reset();
     sqlite3_reset(current_);
     raise(rc);
   }
+  if (recorder_) {
+    // Read to its last row: kept, unless this connection changed something
+    // while it was read (its stamp would never match again anyway).
+    std::unique_ptr<ResultRecorder> recorder = std::move(recorder_);
+    const ResultStamp& stamp = recorder->stamp();
+    if (session_->cachingResults() && stamp.epoch == session_->epoch &&
+        stamp.totalChanges == sqlite3_total_changes64(session_->db))
+      session_->results.store(recorder->key(), stamp, recorder->finish());
+  }
   return false;
+}
+
+void Statement::keepRow() {
+  for (int c = 0; c < static_cast<int>(columns_.size()); ++c) recorder_->add(cell(c));
+  recorder_->endRow();
+  if (recorder_->full()) recorder_.reset();
+}
+
+sqlite3_stmt* Statement::nativeStatement() {
+  native_ = true;
+  recorder_.reset();
+  fromCache_ = false;
+  if (served_ && current_) {
+    // The form is bound and not yet stepped: step it past the rows served.
+    const std::size_t read = servedRow_;
+    served_.reset();
+    for (std::size_t k = 0; k < read; ++k) {
+      if (sqlite3_step(current_) != SQLITE_ROW) {
+        hasRow_ = false;
+        done_ = true;
+        break;
+      }
+    }
+  }
+  return current_;
 }
 
 Cell Statement::cell(int column) const {
   Cell c;
   if (!hasRow_ || column < 0 || column >= static_cast<int>(columns_.size())) return c;
+  if (served_) return served_->at(servedRow_ - 1, column);
   sqlite3_stmt* st = current_;
   const int type = sqlite3_column_type(st, column);
   if (type == SQLITE_NULL) return c;

@@ -8,12 +8,40 @@
 // per pattern of null/zero parameters.
 //
 // A query's result columns carry Oracle names and types; cells of the current
-// row point into SQLite's own buffers and stay valid until the next row.
+// row point into SQLite's own buffers (or into a cached result) and stay valid
+// until the next row.
+//
+// Cached results (ResultCache.h): a query read to its last row by next() is
+// kept, when small, by its connection. Executing a query finds the kept
+// result of the same run and serves it instead of stepping SQLite when all
+// of these hold, which make the answer SQLite would give equal to the kept
+// one:
+// - the same SQLite text with the same bound values (SQLite type and exact
+//   bytes) and the same column types, so SQLite is given the same run and
+//   its values become the same cells;
+// - the statement calls only functions whose result depends on their
+//   arguments alone. SQLite lists every function of the form it prepares
+//   (subqueries included) to the authorizer; a form calling anything that
+//   reads the clock (SYSDATE, text read as a date, which fills what it lacks
+//   from today, SQLite's own date and random functions) or any function not
+//   known as such is never cached;
+// - nothing that could change the answer happened since the result was
+//   made: no commit by another connection (the connection's data version,
+//   read before the query starts), no change by this connection (its total
+//   change count) and no statement other than a query run on it (an epoch
+//   that every such statement bumps: writes, blocks that set the company or
+//   the national language settings, SET ROLE);
+// - caching is on (Database::setResultCaching) and the connection's native
+//   handle was never handed out.
+// The rows of a served run come in the order of the run that was kept, the
+// order SQLite gives for the same statement, plan and data.
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "embedded_db/Ast.h"
@@ -25,6 +53,8 @@ struct sqlite3_stmt;
 namespace embedded {
 
 struct Session;
+struct CachedResult;
+class ResultRecorder;
 
 struct ResultColumn {
   QString name;  // upper case unless the statement quoted it
@@ -73,20 +103,31 @@ class Statement {
   platform::Value value(int column) const;
 
   std::int64_t rowsAffected() const { return rowsAffected_; }
+  // Whether the last execution is answered from a cached result.
+  bool servedFromCache() const { return fromCache_; }
 
   // Folding of switched-off filters (on by default); tests compare both.
   void setFolding(bool on) { folding_ = on; }
   // The SQLite text of the last execution (or of the unfolded form).
   QString sqliteSql() const;
-  // The SQLite statement of the last execution, for bare stepping.
-  sqlite3_stmt* nativeStatement() const { return current_; }
+  // The SQLite statement of the last execution, for bare stepping. The
+  // statement is never served from or kept in the cache afterwards; a run
+  // being served turns into SQLite's own, stepped past the rows already
+  // read.
+  sqlite3_stmt* nativeStatement();
 
  private:
   friend class Database;
   friend struct Session;
   Statement(std::shared_ptr<Session> session, StatementAst ast);
   void requireOpen() const;
-  sqlite3_stmt* formFor(const QString& sql);
+  struct Form {
+    sqlite3_stmt* st = nullptr;
+    bool cacheable = false;  // calls only functions of their arguments
+  };
+  const Form& formFor(const QString& sql);
+  void bindValues(sqlite3_stmt* st, std::string* key);
+  void keepRow();
   void runBlock();
   void runSetRole();
   void finalizeAll();
@@ -97,8 +138,15 @@ class Statement {
   std::vector<ResultColumn> columns_;
   std::vector<platform::Value> values_;
   std::vector<bool> bound_;
-  std::map<QString, sqlite3_stmt*> forms_;  // by SQLite text
+  std::map<QString, Form> forms_;  // by SQLite text
   sqlite3_stmt* current_ = nullptr;
+  // The cached result being served, and its current row.
+  std::shared_ptr<const CachedResult> served_;
+  std::size_t servedRow_ = 0;
+  // The result of the current run being kept as it is read.
+  std::unique_ptr<ResultRecorder> recorder_;
+  bool native_ = false;
+  bool fromCache_ = false;
   QString unfoldedSql_;
   bool folding_ = true;
   bool hasRow_ = false;
