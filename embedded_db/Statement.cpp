@@ -252,7 +252,14 @@ void Statement::execute() {
     options.classes.reserve(values_.size());
     for (const auto& v : values_) options.classes.push_back(classify(v));
   }
-  const QString sql = options.classes.empty() ? unfoldedSql_ : writeSql(ast_, options);
+  // The folded text of the last pattern is kept: a statement run again and
+  // again with the same kind of values is written once.
+  const bool folded = !options.classes.empty();
+  if (folded && options.classes != foldedClasses_) {
+    foldedSql_ = writeSql(ast_, options);
+    foldedClasses_ = options.classes;
+  }
+  const QString& sql = folded ? foldedSql_ : unfoldedSql_;
   const Form& form = formFor(sql);
   sqlite3_stmt* st = form.st;
   if (current_ && current_ != st) sqlite3_reset(current_);

@@ -46,6 +46,7 @@
 
 #include "embedded_db/Ast.h"
 #include "embedded_db/OraType.h"
+#include "embedded_db/SqlWriter.h"
 #include "platform/Value.h"
 
 struct sqlite3_stmt;
@@ -148,6 +149,8 @@ class Statement {
   bool native_ = false;
   bool fromCache_ = false;
   QString unfoldedSql_;
+  std::vector<ParamClass> foldedClasses_;  // of the last folded form
+  QString foldedSql_;
   bool folding_ = true;
   bool hasRow_ = false;
   bool done_ = true;

@@ -118,6 +118,29 @@ TEST(ResultCache, BoundValuesOfAnotherTypeOrValueAreOtherRuns) {
   }
 }
 
+// Filters switched off and on in turn on one statement: each run has the
+// rows of its own values, whether written anew, served or stepped.
+TEST(ResultCache, OneStatementRunWithFiltersOffAndOnInTurn) {
+  auto db = fixtureDatabase();
+  const double linhas[] = {0, 10, 0, 12, 10, 0};
+  QList<QStringList> expected;
+  db->setResultCaching(false);
+  for (double linha : linhas) {
+    auto fresh = db->prepare(kOrders);
+    expected << run(*fresh, platform::Value(linha));
+  }
+  ASSERT_NE(expected[0], expected[1]);
+  ASSERT_NE(expected[1], expected[3]);
+  db->setResultCaching(true);
+  auto st = db->prepare(kOrders);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < static_cast<int>(std::size(linhas)); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(run(*st, platform::Value(linhas[i])), expected[i]);
+    }
+  }
+}
+
 // Each change between two runs of a query leaves the second run to SQLite.
 TEST(ResultCache, ChangesOnTheConnectionAreSeenByTheNextRun) {
   const struct {
