@@ -26,7 +26,8 @@ class TextDictionary {
   // dictionary looks texts up, each entry is decoded once, on its first read,
   // and later reads share that string; a column of mostly distinct texts
   // decodes on every read instead, so that its memory does not double. The
-  // reference holds until the next call or change of the dictionary.
+  // reference holds until the next call or change of the dictionary. Reads
+  // thus change the dictionary: one thread at a time, as for its data set.
   const QString& string(std::uint32_t id) const {
     if (id < strings_.size() && !strings_[id].isNull()) return strings_[id];
     return decode(id);
