@@ -3,6 +3,9 @@
 // changed.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -179,29 +182,50 @@ TEST(ResultCache, ChangesOnTheConnectionAreSeenByTheNextRun) {
   }
 }
 
+// The other connection in this process, and in a process of its own.
 TEST(ResultCache, AnotherConnectionsCommitIsSeenByTheNextRun) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("suite.db");
-  writeFixtureFile(path);
-  auto reader = openFile(path);
-  auto writer = openFile(path);
-  auto st = reader->prepare("select id_tabela_pcp, descricao from kalmo_pcp.tabela_pcp");
-  st->execute();
-  const QStringList before = rows(*st);
-  st->execute();
-  ASSERT_TRUE(st->servedFromCache());
-  rows(*st);
+  const char* const update = "update kalmo_pcp.tabela_pcp set descricao = 'Mudou' where id_tabela_pcp = 100";
+  for (bool otherProcess : {false, true}) {
+    SCOPED_TRACE(otherProcess ? "other process" : "this process");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("suite.db");
+    writeFixtureFile(path);
+    auto reader = openFile(path);
+    auto writer = openFile(path);
+    auto st = reader->prepare("select id_tabela_pcp, descricao from kalmo_pcp.tabela_pcp");
+    st->execute();
+    const QStringList before = rows(*st);
+    st->execute();
+    ASSERT_TRUE(st->servedFromCache());
+    rows(*st);
 
-  writer->execute("update kalmo_pcp.tabela_pcp set descricao = 'Mudou' where id_tabela_pcp = 100");
-  st->execute();
-  EXPECT_FALSE(st->servedFromCache());
-  const QStringList after = rows(*st);
-  EXPECT_NE(after, before);
-  EXPECT_TRUE(after.contains("100|Mudou"));
-  // The new rows are kept in turn.
-  st->execute();
-  EXPECT_TRUE(st->servedFromCache());
-  EXPECT_EQ(rows(*st), after);
+    if (otherProcess) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        try {
+          openFile(path)->execute(update);
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      writer->execute(update);
+    }
+    st->execute();
+    EXPECT_FALSE(st->servedFromCache());
+    const QStringList after = rows(*st);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.contains("100|Mudou"));
+    // The new rows are kept in turn.
+    st->execute();
+    EXPECT_TRUE(st->servedFromCache());
+    EXPECT_EQ(rows(*st), after);
+  }
 }
 
 TEST(ResultCache, StatementsThatReadTheClockAreNeverKept) {
