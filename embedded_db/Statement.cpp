@@ -272,6 +272,8 @@ void Statement::execute() {
     // What SQLite is given, and how its values become cells.
     const char* text = sqlite3_sql(st);
     key.append(text, std::strlen(text) + 1);
+    const std::size_t columnCount = columns_.size();
+    key.append(reinterpret_cast<const char*>(&columnCount), sizeof columnCount);
     for (const ResultColumn& c : columns_) {
       const int type[] = {c.type.kind, c.type.precision, c.type.scale, c.type.length};
       key.append(reinterpret_cast<const char*>(type), sizeof type);

@@ -303,26 +303,27 @@ TEST(ResultCache, NativeHandleEndsCaching) {
   EXPECT_EQ(db->cachedResults(), 0u);
 }
 
-TEST(ResultCache, ResultsOverTheEntryLimitsAreNotKept) {
-  const embedded::ResultStamp stamp{1, 2, 3};
-  auto record = [&](std::size_t rows, int textBytes) {
-    embedded::ResultRecorder recorder("k", stamp, 1);
-    const std::string text(static_cast<std::size_t>(textBytes), 'x');
-    embedded::Cell cell;
-    cell.kind = embedded::Cell::Text;
-    cell.data = text.data();
-    cell.size = textBytes;
-    for (std::size_t r = 0; r < rows; ++r) {
-      recorder.add(cell);
-      recorder.endRow();
-    }
-    return recorder.finish();
-  };
-  EXPECT_NE(record(embedded::ResultCache::kMaxRows, 1), nullptr);
-  EXPECT_EQ(record(embedded::ResultCache::kMaxRows + 1, 1), nullptr);
-  EXPECT_EQ(record(2, static_cast<int>(embedded::ResultCache::kMaxEntryBytes / 2)), nullptr);
+// A recorded result of rows one-text-cell rows of textBytes bytes each.
+std::shared_ptr<const embedded::CachedResult> textResult(std::size_t rows, std::size_t textBytes) {
+  embedded::ResultRecorder recorder("k", {}, 1);
+  const std::string text(textBytes, 'x');
+  embedded::Cell cell;
+  cell.kind = embedded::Cell::Text;
+  cell.data = text.data();
+  cell.size = static_cast<int>(textBytes);
+  for (std::size_t r = 0; r < rows; ++r) {
+    recorder.add(cell);
+    recorder.endRow();
+  }
+  return recorder.finish();
+}
 
-  auto kept = record(3, 5);
+TEST(ResultCache, ResultsOverTheEntryLimitsAreNotKept) {
+  EXPECT_NE(textResult(embedded::ResultCache::kMaxRows, 1), nullptr);
+  EXPECT_EQ(textResult(embedded::ResultCache::kMaxRows + 1, 1), nullptr);
+  EXPECT_EQ(textResult(2, embedded::ResultCache::kMaxEntryBytes / 2), nullptr);
+
+  auto kept = textResult(3, 5);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->rows, 3u);
   EXPECT_EQ(std::string(kept->at(2, 0).data, 5), "xxxxx");
@@ -330,28 +331,17 @@ TEST(ResultCache, ResultsOverTheEntryLimitsAreNotKept) {
 
 TEST(ResultCache, MemoryStaysWithinTheBudgetLeastRecentlyUsedGoingFirst) {
   const embedded::ResultStamp stamp{1, 2, 3};
-  auto result = [](std::size_t bytes) {
-    embedded::ResultRecorder recorder("", {}, 1);
-    const std::string text(bytes, 'y');
-    embedded::Cell cell;
-    cell.kind = embedded::Cell::Text;
-    cell.data = text.data();
-    cell.size = static_cast<int>(bytes);
-    recorder.add(cell);
-    recorder.endRow();
-    return recorder.finish();
-  };
   embedded::ResultCache cache(10000);
-  cache.store("a", stamp, result(3000));
-  cache.store("b", stamp, result(3000));
-  cache.store("c", stamp, result(3000));
+  cache.store("a", stamp, textResult(1, 3000));
+  cache.store("b", stamp, textResult(1, 3000));
+  cache.store("c", stamp, textResult(1, 3000));
   EXPECT_NE(cache.find("a", stamp), nullptr);  // a is now the latest used
-  cache.store("d", stamp, result(3000));
+  cache.store("d", stamp, textResult(1, 3000));
   EXPECT_LE(cache.bytes(), cache.budget());
   EXPECT_EQ(cache.find("b", stamp), nullptr);
   EXPECT_NE(cache.find("a", stamp), nullptr);
   EXPECT_NE(cache.find("d", stamp), nullptr);
-  cache.store("e", stamp, result(20000));  // larger than the whole budget
+  cache.store("e", stamp, textResult(1, 20000));  // larger than the whole budget
   EXPECT_EQ(cache.find("e", stamp), nullptr);
   EXPECT_LE(cache.bytes(), cache.budget());
   // Under another stamp an entry is stale and goes.
