@@ -24,13 +24,18 @@
 //   (subqueries included) to the authorizer; a form calling anything that
 //   reads the clock (SYSDATE, text read as a date, which fills what it lacks
 //   from today, SQLite's own date and random functions) or any function not
-//   known as such is never cached;
+//   known as such is never cached. A function of our own that reads the
+//   clock must be named in Statement.cpp's list; one that reads session
+//   state must have that state changed only by statements other than
+//   queries;
 // - nothing that could change the answer happened since the result was
-//   made: no commit by another connection (the connection's data version,
-//   read before the query starts), no change by this connection (its total
-//   change count) and no statement other than a query run on it (an epoch
-//   that every such statement bumps: writes, blocks that set the company or
-//   the national language settings, SET ROLE);
+//   made: no commit by another connection (the data version of the main
+//   database, read before the query starts; the dialect can neither attach
+//   another database nor make temporary tables, as the authorizer refuses
+//   both), no change by this connection (its total change count) and no
+//   statement other than a query run on it (an epoch that every such
+//   statement bumps: writes, blocks that set the company or the national
+//   language settings, SET ROLE);
 // - caching is on (Database::setResultCaching) and the connection's native
 //   handle was never handed out.
 // The rows of a served run come in the order of the run that was kept, the
