@@ -55,10 +55,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no production order with weighings\n");
     return 1;
   }
-  QProcessEnvironment env;
-  bench::addDemoAccount(env);
-  auto db = embedded::Database::open(path, env.value("RASTREIO_USER"), env.value("RASTREIO_PASSWORD"), true);
-  db->execute("SET ROLE KALMO_USER IDENTIFIED BY " + env.value("RASTREIO_ROLE_PASSWORD"));
+  auto db = bench::openDemo(path, bench::demoAccount());
   const int runs = quick ? kRuns / 10 : kRuns;
   long long uncachedRows = 0, cachedRows = 0;
   db->setResultCaching(false);

@@ -13,10 +13,14 @@
 namespace bench {
 namespace {
 // The benchmarks' own throw-away account in their own demo database.
-const char* const kUser = "KALMO";
-const char* const kPassword = "bench-exp-account-8Q";
-const char* const kRolePassword = "BENCHEXPROLE8Q";
+const BenchAccount kDemoAccount = {"KALMO", "bench-exp-account-8Q", "BENCHEXPROLE8Q"};
 }  // namespace
+
+std::unique_ptr<embedded::Database> openDemo(const QString& path, const BenchAccount& account) {
+  auto db = embedded::Database::open(path, account.user, account.password);
+  db->execute(QStringLiteral("SET ROLE KALMO_USER IDENTIFIED BY ") + account.rolePassword);
+  return db;
+}
 
 QString generatedDatabase(const char* name, std::int64_t weighings, bool regenerate, const BenchAccount& account) {
   QDir().mkpath(RASTREIO_BENCH_DATA_DIR);
@@ -38,18 +42,19 @@ QString generatedDatabase(const char* name, std::int64_t weighings, bool regener
 }
 
 QString demoDatabase(std::int64_t weighings, bool regenerate) {
-  return generatedDatabase("report_export", weighings, regenerate, {kUser, kPassword, kRolePassword});
+  return generatedDatabase("report_export", weighings, regenerate, kDemoAccount);
 }
 
+const BenchAccount& demoAccount() { return kDemoAccount; }
+
 void addDemoAccount(QProcessEnvironment& env) {
-  env.insert("RASTREIO_USER", kUser);
-  env.insert("RASTREIO_PASSWORD", kPassword);
-  env.insert("RASTREIO_ROLE_PASSWORD", kRolePassword);
+  env.insert("RASTREIO_USER", kDemoAccount.user);
+  env.insert("RASTREIO_PASSWORD", kDemoAccount.password);
+  env.insert("RASTREIO_ROLE_PASSWORD", kDemoAccount.rolePassword);
 }
 
 DemoOrder typicalOrder(const QString& database) {
-  auto db = embedded::Database::open(database, kUser, kPassword);
-  db->execute(QStringLiteral("SET ROLE KALMO_USER IDENTIFIED BY ") + kRolePassword);
+  auto db = openDemo(database, kDemoAccount);
   auto st = db->prepare(
       "select t.id_tabela_pcp, t.id_linha_producao, l.descricao, t.codigo_empresa, count(*) n "
       "from kalmo_pcp.tabela_pcp t, kalmo_pcp.linha_producao l, kalmo_pcp.ordem_producao op, "

@@ -4,6 +4,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+#include "embedded_db/Database.h"
 
 namespace bench {
 
@@ -15,6 +18,9 @@ struct BenchAccount {
   int hashIterations = 0;  // of the password hash; 0 keeps the generator's
 };
 
+// A demo database opened under the account, its role enabled.
+std::unique_ptr<embedded::Database> openDemo(const QString& path, const BenchAccount& account);
+
 // The demo database "<name>_<weighings>.db" in the benchmarks' data folder,
 // generated with the account when missing (or always, with regenerate).
 QString generatedDatabase(const char* name, std::int64_t weighings, bool regenerate, const BenchAccount& account);
@@ -23,7 +29,9 @@ QString generatedDatabase(const char* name, std::int64_t weighings, bool regener
 // benchmarks share, generated as above.
 QString demoDatabase(std::int64_t weighings, bool regenerate);
 
-// The account of that database, as a host reads it from its environment.
+// The account of that database, and the same as a host reads it from its
+// environment.
+const BenchAccount& demoAccount();
 void addDemoAccount(QProcessEnvironment& env);
 
 struct DemoOrder {

@@ -84,7 +84,7 @@ double oneCall(host::ModuleLibrary& module, const bench::DemoOrder& order) {
   module.Ex_F_RRastreabilidadeDesossa(0, 0);
   module.checkLastCall("Ex_F_RRastreabilidadeDesossa");
   QWidget* window = reportWindow();
-  QTest::qWaitForWindowExposed(window, 5000);
+  if (!QTest::qWaitForWindowExposed(window, 5000)) throw std::runtime_error("the report window was never shown");
 
   auto* lines = child<QComboBox>(window, "DBLookupComboBoxLinha");
   const int line = lines->findText(order.lineDescription);

@@ -21,15 +21,14 @@
 #include <vector>
 
 #include "bench/demo_order/DemoOrder.h"
+#include "bench/demo_order/DemoSession.h"
 #include "lookup/C_PesquisaGlobal_kl.h"
 #include "platform/UiServices.h"
 #include "session/U_Global_Library.h"
 
 namespace {
 
-const char* const kUser = "KALMO";
-const char* const kPassword = "bench-lkp-account-7Q";
-const char* const kRolePassword = "BENCHLKPROLE7Q";
+const bench::BenchAccount kAccount = {"KALMO", "bench-lkp-account-7Q", "BENCHLKPROLE7Q", 1000};
 
 const char* const kSql =
     "select p.id_ordem_producao \"Ordem\", p.sequencial_produto \"Produto\", p.id_lote_entrada \"Lote\", "
@@ -43,7 +42,7 @@ double median(std::vector<double> v) {
 }
 
 QString demoDatabase(std::int64_t weighings, bool regenerate) {
-  return bench::generatedDatabase("lookup_paged", weighings, regenerate, {kUser, kPassword, kRolePassword, 1000});
+  return bench::generatedDatabase("lookup_paged", weighings, regenerate, kAccount);
 }
 
 // Shows the dialog as a modal showing does, lets the test work with it while
@@ -75,15 +74,8 @@ int main(int argc, char** argv) {
   const std::int64_t weighings = quick ? 50000 : 1000000;
   try {
     const QString path = demoDatabase(weighings, args.contains("--regenerate"));
-    qputenv("RASTREIO_ROLE_PASSWORD", kRolePassword);
     TGlobal_Library library;
-    Global_Library = &library;
-    data::ConnectionParams& p = library.DBXConnection.params();
-    p.set("Database", path);
-    p.set("User_Name", kUser);
-    p.set("Password", kPassword);
-    p.set("DEFAULT COMPANY", "1");
-    library.DBXConnection.open();
+    bench::connectLibrary(library, path, kAccount);
 
     BenchUi ui;
     platform::installUi(&ui);

@@ -32,6 +32,7 @@
 
 #include "../report_pdf/BenchRows.h"
 #include "bench/demo_order/DemoOrder.h"
+#include "bench/demo_order/DemoSession.h"
 #include "embedded_db/Database.h"
 #include "embedded_db/Statement.h"
 #include "reports/RowsToSpreadsheet.h"
@@ -42,9 +43,7 @@
 
 namespace {
 
-const char* const kUser = "KALMO";
-const char* const kPassword = "bench-recall-account-5T";
-const char* const kRolePassword = "BENCHRECALLROLE5T";
+const bench::BenchAccount kAccount = {"KALMO", "bench-recall-account-5T", "BENCHRECALLROLE5T", 1000};
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
@@ -54,13 +53,12 @@ double median(std::vector<double> v) {
 }
 
 QString demoDatabase(std::int64_t weighings, bool regenerate) {
-  return bench::generatedDatabase("recall", weighings, regenerate, {kUser, kPassword, kRolePassword, 1000});
+  return bench::generatedDatabase("recall", weighings, regenerate, kAccount);
 }
 
 // A spread of identification numbers and slaughter days of the database.
 void sample(const QString& path, QStringList* numbers, std::vector<platform::Value>* days) {
-  auto db = embedded::Database::open(path, kUser, kPassword);
-  db->execute(QString("SET ROLE KALMO_USER IDENTIFIED BY ") + kRolePassword);
+  auto db = bench::openDemo(path, kAccount);
   auto st = db->prepare("select numero_dia from kalmo_pec.dia where mod(id_dia, 997) = 1");
   st->execute();
   while (st->next()) *numbers << st->value(0).toText();
@@ -72,8 +70,7 @@ void sample(const QString& path, QStringList* numbers, std::vector<platform::Val
 }
 
 void printPlan(const QString& path, const QString& number) {
-  auto db = embedded::Database::open(path, kUser, kPassword);
-  db->execute(QString("SET ROLE KALMO_USER IDENTIFIED BY ") + kRolePassword);
+  auto db = bench::openDemo(path, kAccount);
   auto st = db->prepare(reports::SqlRastreabilidadeReversa().join('\n'));
   for (const QString& n : st->parameterNames()) st->bind(n, platform::Value());
   st->bind("numero_dia", number);
@@ -136,15 +133,8 @@ void recallFigures(const QStringList& args, bool quick) {
   if (numbers.isEmpty() || days.empty()) throw platform::Error("the demo database has no animals");
   if (args.contains("--plan")) printPlan(path, numbers.first());
 
-  qputenv("RASTREIO_ROLE_PASSWORD", kRolePassword);
   TGlobal_Library library;
-  Global_Library = &library;
-  data::ConnectionParams& p = library.DBXConnection.params();
-  p.set("Database", path);
-  p.set("User_Name", kUser);
-  p.set("Password", kPassword);
-  p.set("DEFAULT COMPANY", "1");
-  library.DBXConnection.open();
+  bench::connectLibrary(library, path, kAccount);
   {
     TRelatorioRastreabilidadeReversa recall;
     std::vector<double> animal, day;

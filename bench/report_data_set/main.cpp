@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/demo_order/DemoOrder.h"
+#include "bench/demo_order/DemoSession.h"
 #include "embedded_db/Database.h"
 #include "embedded_db/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaDados.h"
@@ -31,9 +32,7 @@
 namespace {
 
 // The benchmark's own throw-away account in its own demo database.
-const char* const kUser = "KALMO";
-const char* const kPassword = "bench-rds-account-3K";
-const char* const kRolePassword = "BENCHRDSROLE3K";
+const bench::BenchAccount kAccount = {"KALMO", "bench-rds-account-3K", "BENCHRDSROLE3K", 1000};
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
@@ -43,7 +42,7 @@ double median(std::vector<double> v) {
 }
 
 QString demoDatabase(std::int64_t weighings, bool regenerate) {
-  return bench::generatedDatabase("report_data_set", weighings, regenerate, {kUser, kPassword, kRolePassword, 1000});
+  return bench::generatedDatabase("report_data_set", weighings, regenerate, kAccount);
 }
 
 // The report's parameters as the window sets them for a run without a
@@ -97,8 +96,7 @@ int main(int argc, char** argv) {
 
     // The translation of the statement (parse, analysis, SQLite text).
     {
-      auto db = embedded::Database::open(path, kUser, kPassword);
-      db->execute(QString("SET ROLE KALMO_USER IDENTIFIED BY ") + kRolePassword);
+      auto db = bench::openDemo(path, kAccount);
       const QString sql = reports::SqlRelatorio().join('\n');
       const int n = 100;
       QElapsedTimer t;
@@ -107,15 +105,8 @@ int main(int argc, char** argv) {
       std::printf("report_statement_prepare_ms: %.2f ms\n", msSince(t) / n);
     }
 
-    qputenv("RASTREIO_ROLE_PASSWORD", kRolePassword);
     TGlobal_Library library;
-    Global_Library = &library;
-    data::ConnectionParams& p = library.DBXConnection.params();
-    p.set("Database", path);
-    p.set("User_Name", kUser);
-    p.set("Password", kPassword);
-    p.set("DEFAULT COMPANY", "1");
-    library.DBXConnection.open();
+    bench::connectLibrary(library, path, kAccount);
     TDadosRRastreabilidadeDesossa dados;
 
     // Every filter off.
