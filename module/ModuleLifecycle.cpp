@@ -42,12 +42,26 @@ void DestroiObjeto(T*& referencia) {
   if (objeto && Application) Application->destroyOwned(objeto);
 }
 
+// At process exit the C library runs the exit handlers, the destructors of
+// every static object among them (Qt's own included), before the libraries'
+// unload functions; an explicit unload (dlclose) runs this library's unload
+// function first and its static destructors after it. So when this object's
+// destructor has run by the time DescarregaModulo runs, the process is
+// exiting: Qt is already half torn down, and deleting windows or the
+// application object then would crash the host. The process's end frees
+// their memory anyway.
+bool processoSaindo = false;
+struct SinalDeSaida {
+  ~SinalDeSaida() { processoSaindo = true; }
+} sinalDeSaida;
+
 __attribute__((constructor)) void CarregaModulo() {
   InicializaDeDadosParaJSON();  // the field map's unit initialisation
   ExecutaCarga(IniciaBiblioteca);
 }
 
 __attribute__((destructor)) void DescarregaModulo() {
+  if (processoSaindo) return;
   // Whatever LibExit has not freed goes with the application object.
   F_PesquisaGlobal7 = nullptr;
   F_PesquisaGlobal7Report = nullptr;

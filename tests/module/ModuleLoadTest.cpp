@@ -1,10 +1,14 @@
-// A load that fails keeps its cause for the host: here a host whose Qt
+// Load and unload of the shipped library by hosts that are not the test: a
+// load that fails keeps its cause for the host (here a host whose Qt
 // application object has no widgets, which the module refuses at load
-// instead of letting Qt end the process at its first window.
+// instead of letting Qt end the process at its first window), and a host
+// that ends without unloading the module.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include "tests/module/DemoDatabase.h"
 
 TEST(ModuleLoad, AFailedLoadIsReportedByTheFirstCallWithItsCause) {
   QProcess host;
@@ -19,4 +23,34 @@ TEST(ModuleLoad, AFailedLoadIsReportedByTheFirstCallWithItsCause) {
   EXPECT_TRUE(out.startsWith("DBSyncXE: The module could not be loaded: The host's Qt application object has no "
                              "widgets"))
       << out.toStdString();
+}
+
+// A host that returns from main without unloading the library (with or
+// without LibExit, with windows still open) must end cleanly: nothing of the
+// module may tear Qt down inside the C library's exit handlers. An explicit
+// unload keeps working.
+TEST(ModuleLoad, AHostThatExitsWithoutUnloadingEndsCleanly) {
+  using namespace testing_support;
+  const QString text = "SERVER NAME=" + demoDatabase() + "\r\nUSER NAME=" + kTestUser + "\r\nPASSWORD=" + kTestPassword +
+                       "\r\nDEFAULT COMPANY=1\r\n";
+  const QStringList cases[] = {
+      {},
+      {"report"},
+      {"libexit"},
+      {"report", "recall", "libexit"},
+      {"report", "libexit", "unload"},
+  };
+  for (const QStringList& steps : cases) {
+    SCOPED_TRACE(steps.join(' ').toStdString());
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("RASTREIO_ROLE_PASSWORD", kTestRolePassword);
+    host.setProcessEnvironment(env);
+    host.start(EXIT_HOST, QStringList{SHIPPED_LIBRARY, text} + steps);
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << host.readAllStandardError().toStdString();
+    EXPECT_EQ(host.exitCode(), 0);
+    EXPECT_EQ(host.readAllStandardOutput(), QByteArray()) << "a call failed";
+  }
 }
