@@ -8,6 +8,11 @@
 // the host process): the host asks RastreioUltimoErro right after a call to
 // tell success from failure and to read the database's message. Every entry
 // point clears the previous failure when it starts.
+//
+// The module works on one thread, the one that loaded it: a call of any entry
+// point from another thread is refused without running (the module's state
+// is left as it was), and RastreioUltimoErro on that thread says so; the
+// batch exports return 2 then.
 #include <cstdint>
 
 #define RASTREIO_EXPORT extern "C" __attribute__((visibility("default")))

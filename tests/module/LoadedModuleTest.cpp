@@ -1,6 +1,10 @@
 // The real module loaded with the dynamic loader, called in the host's order.
+#include <QFile>
+#include <QTemporaryDir>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 #include "tests/module/DemoDatabase.h"
 
@@ -149,6 +153,46 @@ TEST_F(LoadedModule, SetEmpresaBeforeAConnectionFails) {
   SetEmpresa(5);
   QString error = lastError();
   EXPECT_FALSE(error.isEmpty());
+  LibExit();
+  EXPECT_EQ(lastError(), QString());
+}
+
+// The module works on the thread that loaded it: calls from other threads,
+// even several at once, are refused without running and without touching
+// the module's state; the refusal is what RastreioUltimoErro says there.
+TEST_F(LoadedModule, CallsFromAnotherThreadAreRefusedWithoutRunning) {
+  DBSyncXE(0, 0, connectionText("3").constData());
+  ASSERT_EQ(lastError(), QString());
+  auto exportaRelatorio =
+      sym<std::int32_t (*)(double, double, const char*, const char*, const char*, const char*, const char*,
+                           std::int32_t)>("RastreioExportaRelatorio");
+  QTemporaryDir dir;
+  const QByteArray out = dir.filePath("r.pdf").toUtf8();
+  std::vector<QString> failures(4 * 4);
+  std::vector<std::int32_t> results(4, -1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      QString* f = &failures[t * 4];
+      SetEmpresa(7);
+      f[0] = lastError();
+      DBSyncXE(0, 0, "SERVER NAME=:memory:\r\n");
+      f[1] = lastError();
+      results[t] = exportaRelatorio(11, 0, nullptr, nullptr, nullptr, nullptr, out.constData(), 0);
+      f[2] = lastError();
+      LibExit();
+      f[3] = lastError();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const QString& f : failures)
+    EXPECT_TRUE(f.startsWith("The module works on one thread only")) << f.toStdString();
+  for (std::int32_t r : results) EXPECT_EQ(r, 2);
+  EXPECT_FALSE(QFile::exists(QString::fromUtf8(out)));
+  // The module's thread still has its session, its company and no failure.
+  EXPECT_EQ(lastError(), QString());
+  EXPECT_EQ(Connected(), 1);
+  EXPECT_EQ(ask(kCompany), QString("3"));
   LibExit();
   EXPECT_EQ(lastError(), QString());
 }
