@@ -2,11 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <QRandomGenerator>
 #include <algorithm>
 
 #include "embedded_db/Error.h"
-#include "embedded_db/Pbkdf2.h"
+#include "embedded_db/PasswordHash.h"
 
 namespace embedded {
 namespace {
@@ -20,24 +19,6 @@ void exec(sqlite3* db, const char* sql) {
   }
 }
 
-QByteArray randomSalt() {
-  QByteArray salt(16, '\0');
-  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
-  return salt;
-}
-
-bool equalConstantTime(const QByteArray& a, const QByteArray& b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
-
-struct StoredHash {
-  QByteArray salt, hash;
-  int iterations = 0;
-};
-
 std::optional<StoredHash> readHash(sqlite3* db, const char* sql, const QString& key) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw Error(QString("Cannot read the accounts: %1").arg(sqlite3_errmsg(db)));
@@ -46,11 +27,9 @@ std::optional<StoredHash> readHash(sqlite3* db, const char* sql, const QString& 
   std::optional<StoredHash> out;
   int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) {
-    StoredHash h;
-    h.salt = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-    h.hash = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
-    h.iterations = sqlite3_column_int(st, 2);
-    out = h;
+    out.emplace(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0)),
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1)),
+                sqlite3_column_int(st, 2));
   } else if (rc != SQLITE_DONE) {
     QString m = sqlite3_errmsg(db);
     sqlite3_finalize(st);
@@ -61,15 +40,14 @@ std::optional<StoredHash> readHash(sqlite3* db, const char* sql, const QString& 
 }
 
 void insertHashed(sqlite3* db, const char* sql, const QString& name, const QString& password, int iterations) {
-  const QByteArray salt = randomSalt();
-  const QByteArray hash = pbkdf2Sha256(password.toUtf8(), salt, iterations);
+  const StoredHash stored = hashPassword(password, iterations);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
   QByteArray n = name.toUtf8();
   sqlite3_bind_text(st, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_blob(st, 2, salt.constData(), static_cast<int>(salt.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_blob(st, 3, hash.constData(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(st, 4, iterations);
+  sqlite3_bind_blob(st, 2, stored.salt.constData(), static_cast<int>(stored.salt.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(st, 3, stored.hash.constData(), static_cast<int>(stored.hash.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(st, 4, stored.iterations);
   int rc = sqlite3_step(st);
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) throw Error(QString("Cannot store the account %1: %2").arg(name, sqlite3_errmsg(db)));
@@ -84,9 +62,10 @@ void createServerTables(sqlite3* db, const ServerSetup& setup) {
        "CREATE TABLE sys_role (name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL);"
        "CREATE TABLE sys_company_grant (account TEXT NOT NULL, codigo_empresa REAL NOT NULL, PRIMARY KEY (account, codigo_empresa));"
        "CREATE TABLE sys_all_companies (account TEXT PRIMARY KEY);");
-  const int iterations = std::max(1, setup.hashIterations);
-  insertHashed(db, "INSERT INTO sys_account VALUES (?1, ?2, ?3, ?4)", setup.user.trimmed().toUpper(), setup.password, iterations);
-  insertHashed(db, "INSERT INTO sys_role VALUES (?1, ?2, ?3, ?4)", "KALMO_USER", setup.rolePassword, iterations);
+  insertHashed(db, "INSERT INTO sys_account VALUES (?1, ?2, ?3, ?4)", setup.user.trimmed().toUpper(), setup.password,
+               setup.hashIterations);
+  insertHashed(db, "INSERT INTO sys_role VALUES (?1, ?2, ?3, ?4)", "KALMO_USER", setup.rolePassword,
+               setup.hashIterations);
   sqlite3_stmt* st = nullptr;
   const QByteArray user = setup.user.trimmed().toUpper().toUtf8();
   if (setup.grantedCompanies.isEmpty()) {
@@ -124,11 +103,15 @@ bool hasServerTables(sqlite3* db) {
 
 std::optional<AccountGrants> verifyAccount(sqlite3* db, const QString& user, const QString& password) {
   const QString name = user.trimmed().toUpper();
-  auto stored = readHash(db, "SELECT salt, hash, iterations FROM sys_account WHERE name = ?1", name);
-  // An unknown user costs the same work as a wrong password.
-  const StoredHash h = stored ? *stored : StoredHash{QByteArray(16, 'x'), QByteArray(32, 'x'), 60000};
-  const bool good = equalConstantTime(pbkdf2Sha256(password.toUtf8(), h.salt, h.iterations), h.hash);
-  if (!stored || !good) return std::nullopt;
+  const std::optional<StoredHash> stored =
+      readHash(db, "SELECT salt, hash, iterations FROM sys_account WHERE name = ?1", name);
+  if (!stored) {
+    // An unknown user costs the work of a wrong password for an account made
+    // today.
+    verifyPassword(password, StoredHash(QByteArray(16, 'x'), QByteArray(32, 'x'), kDefaultHashIterations));
+    return std::nullopt;
+  }
+  if (!verifyPassword(password, *stored)) return std::nullopt;
 
   AccountGrants grants;
   sqlite3_stmt* st = nullptr;
@@ -146,11 +129,10 @@ std::optional<AccountGrants> verifyAccount(sqlite3* db, const QString& user, con
 }
 
 RoleCheck verifyRole(sqlite3* db, const QString& role, const QString& password) {
-  auto stored = readHash(db, "SELECT salt, hash, iterations FROM sys_role WHERE name = ?1", role);
+  const std::optional<StoredHash> stored =
+      readHash(db, "SELECT salt, hash, iterations FROM sys_role WHERE name = ?1", role);
   if (!stored) return RoleCheck::UnknownRole;
-  return equalConstantTime(pbkdf2Sha256(password.toUtf8(), stored->salt, stored->iterations), stored->hash)
-             ? RoleCheck::Granted
-             : RoleCheck::WrongPassword;
+  return verifyPassword(password, *stored) ? RoleCheck::Granted : RoleCheck::WrongPassword;
 }
 
 }  // namespace embedded

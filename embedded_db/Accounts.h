@@ -3,7 +3,7 @@
 // statements of the dialect can never name: the accounts (name and a salted
 // PBKDF2-HMAC-SHA256 hash of the password), the role KALMO_USER with the hash
 // of its password, and the companies each account may see. The hashes are
-// made and checked with pbkdf2Sha256 (Pbkdf2.h).
+// made and checked by PasswordHash.h.
 #include <QByteArray>
 #include <QString>
 #include <optional>

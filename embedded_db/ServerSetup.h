@@ -8,13 +8,18 @@
 
 namespace embedded {
 
+// The iterations of a new password hash (PBKDF2-HMAC-SHA256): current
+// guidance for the function. A stored hash keeps the count it was made with.
+inline constexpr int kDefaultHashIterations = 600000;
+
 struct ServerSetup {
   QString user = "KALMO";
   QString password;
   QString rolePassword;
   QList<double> grantedCompanies;
-  // Key-stretching rounds of the stored password hashes. Tests lower it.
-  int hashIterations = 60000;
+  // Key-stretching rounds of the stored password hashes. Tests that make
+  // many databases lower it.
+  int hashIterations = kDefaultHashIterations;
 };
 
 }  // namespace embedded

@@ -1,32 +1,19 @@
-// The password hash of the accounts and the role: the SHA-256 compressions
-// against the published vectors, and PBKDF2-HMAC-SHA256 against the published
-// vectors and against the Qt-based function that made every stored hash so far.
+// The password hash of the accounts and the role: PBKDF2-HMAC-SHA256 against
+// the published vectors and against the Qt-based function that made the
+// first stored hashes; the accounts' hashes as they are stored, old ones
+// included.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
-#include <vector>
+#include <QTemporaryDir>
 
-#include "embedded_db/Pbkdf2.h"
-#include "embedded_db/Sha256.h"
+#include "embedded_db/Database.h"
+#include "embedded_db/PasswordHash.h"
+#include "embedded_db/Statement.h"
 
 namespace {
-
-using embedded::sha256::Compress;
-
-// Every compression this processor runs: the portable one always, the one on
-// the SHA extensions when the processor has them.
-std::vector<std::pair<const char*, Compress>> compressions() {
-  std::vector<std::pair<const char*, Compress>> out = {{"portable", embedded::sha256::compressPortable}};
-  if (Compress hw = embedded::sha256::compressHardware()) out.push_back({"sha-extensions", hw});
-  return out;
-}
-
-const unsigned char* bytes(const QByteArray& a) { return reinterpret_cast<const unsigned char*>(a.constData()); }
-
-QByteArray hex(const embedded::sha256::Digest& d) {
-  return QByteArray(reinterpret_cast<const char*>(d.data()), static_cast<qsizetype>(d.size())).toHex();
-}
 
 // The password hash as it was first written, on Qt's HMAC: the reference that
 // the stored hashes of existing databases were made with.
@@ -45,51 +32,9 @@ QByteArray qtPbkdf2(const QByteArray& password, const QByteArray& salt, int iter
   return out;
 }
 
-TEST(Sha256Test, PublishedVectors) {
-  const struct {
-    QByteArray message;
-    const char* digest;
-  } cases[] = {
-      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-      {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopq"
-       "rstu",
-       "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
-      {QByteArray(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-  };
-  for (const auto& [name, fn] : compressions()) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << name << ", " << c.message.size() << " bytes");
-      EXPECT_EQ(hex(embedded::sha256::hash(bytes(c.message), c.message.size(), fn)), c.digest);
-    }
-  }
-}
-
-// Every length around the padding's edges (55/56 bytes, whole blocks), and
-// messages handed over in uneven pieces, against Qt's SHA-256.
-TEST(Sha256Test, AgreesWithQtForEveryLengthAndPiecing) {
-  QByteArray message;
-  for (int i = 0; i < 300; ++i) message.append(static_cast<char>(i * 7 + 3));
-  for (const auto& [name, fn] : compressions()) {
-    for (qsizetype n = 0; n <= 200; ++n) {
-      SCOPED_TRACE(testing::Message() << name << ", " << n << " bytes");
-      const QByteArray expected = QCryptographicHash::hash(message.left(n), QCryptographicHash::Sha256).toHex();
-      ASSERT_EQ(hex(embedded::sha256::hash(bytes(message), n, fn)), expected);
-    }
-    embedded::sha256::Hasher h(fn);
-    qsizetype at = 0;
-    for (qsizetype piece : {1, 0, 63, 65, 64, 7, 99}) {
-      h.add(bytes(message) + at, piece);
-      at += piece;
-    }
-    EXPECT_EQ(hex(h.finish()), QCryptographicHash::hash(message.left(at), QCryptographicHash::Sha256).toHex()) << name;
-  }
-}
-
 TEST(Pbkdf2Test, PublishedVectors) {
-  // The first 32 bytes of the PBKDF2-HMAC-SHA256 vectors published with scrypt.
+  // The first 32 bytes of the PBKDF2-HMAC-SHA256 vectors published with
+  // scrypt (RFC 7914).
   const struct {
     QByteArray password, salt;
     int iterations;
@@ -98,11 +43,9 @@ TEST(Pbkdf2Test, PublishedVectors) {
       {"passwd", "salt", 1, "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"},
       {"Password", "NaCl", 80000, "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"},
   };
-  for (const auto& [name, fn] : compressions()) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << name << ", " << c.iterations << " iterations");
-      EXPECT_EQ(embedded::pbkdf2Sha256(c.password, c.salt, c.iterations, fn).toHex(), c.hash);
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.iterations << " iterations");
+    EXPECT_EQ(embedded::pbkdf2Sha256(c.password, c.salt, c.iterations).toHex(), c.hash);
   }
 }
 
@@ -113,18 +56,88 @@ TEST(Pbkdf2Test, AgreesWithTheQtBasedHash) {
   QByteArray longText;
   for (int i = 0; i < 200; ++i) longText.append(static_cast<char>(0x20 + (i * 13) % 95));
   const QByteArray salts[] = {QByteArray(), QByteArray::fromHex("00112233445566778899aabbccddeeff"), longText.left(60)};
-  for (const auto& [name, fn] : compressions()) {
-    for (qsizetype keySize : {0, 1, 63, 64, 65, 200}) {
-      for (const QByteArray& salt : salts) {
-        for (int iterations : {0, 1, 2, 3, 1000}) {
-          SCOPED_TRACE(testing::Message() << name << ", key " << keySize << ", salt " << salt.size() << ", "
-                                          << iterations << " iterations");
-          const QByteArray key = longText.left(keySize);
-          EXPECT_EQ(embedded::pbkdf2Sha256(key, salt, iterations, fn).toHex(), qtPbkdf2(key, salt, iterations).toHex());
-        }
+  for (qsizetype keySize : {0, 1, 63, 64, 65, 200}) {
+    for (const QByteArray& salt : salts) {
+      for (int iterations : {0, 1, 2, 3, 1000}) {
+        SCOPED_TRACE(testing::Message() << "key " << keySize << ", salt " << salt.size() << ", " << iterations
+                                        << " iterations");
+        const QByteArray key = longText.left(keySize);
+        EXPECT_EQ(embedded::pbkdf2Sha256(key, salt, iterations).toHex(), qtPbkdf2(key, salt, iterations).toHex());
       }
     }
   }
+}
+
+TEST(Pbkdf2Test, AStoredHashVerifiesOnlyItsOwnPassword) {
+  const embedded::StoredHash stored = embedded::hashPassword(QStringLiteral("senha-çã"), 3);
+  EXPECT_EQ(stored.salt.size(), 16);
+  EXPECT_EQ(stored.iterations, 3);
+  EXPECT_TRUE(embedded::verifyPassword(QStringLiteral("senha-çã"), stored));
+  EXPECT_FALSE(embedded::verifyPassword(QStringLiteral("senha-ca"), stored));
+  EXPECT_FALSE(embedded::verifyPassword(QString(), stored));
+  // A fresh salt each time: the same password never gives the same hash.
+  EXPECT_NE(embedded::hashPassword(QStringLiteral("senha-çã"), 3).hash, stored.hash);
+}
+
+// The rows of sys_account and sys_role: name, iterations.
+std::vector<std::pair<std::string, int>> storedCounts(const QString& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name, iterations FROM sys_account UNION ALL SELECT name, iterations FROM sys_role",
+                     -1, &st, nullptr);
+  std::vector<std::pair<std::string, int>> out;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+embedded::ServerSetup setupOf(const char* password, const char* rolePassword) {
+  embedded::ServerSetup setup;
+  setup.user = "operador";
+  setup.password = password;
+  setup.rolePassword = rolePassword;
+  return setup;
+}
+
+TEST(AccountHashTest, ANewDatabaseRecordsTheDefaultCountAndLogsOn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("novo.db");
+  embedded::Database::create(path, setupOf("senha-nova", "ROLENOVA1"));
+  const std::vector<std::pair<std::string, int>> expected = {{"OPERADOR", 600000}, {"KALMO_USER", 600000}};
+  EXPECT_EQ(storedCounts(path), expected);
+  auto db = embedded::Database::open(path, "operador", "senha-nova");
+  EXPECT_NO_THROW(db->execute("SET ROLE KALMO_USER IDENTIFIED BY ROLENOVA1"));
+  EXPECT_TRUE(db->roleEnabled());
+}
+
+// A database made when new hashes took 60,000 iterations: its account and
+// role rows, as that version stored them, still log on, and only with their
+// own passwords.
+TEST(AccountHashTest, AnOld60000IterationHashStillVerifies) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("antigo.db");
+  embedded::ServerSetup setup = setupOf("provisoria", "PROVISORIA1");
+  setup.hashIterations = 1;
+  embedded::Database::create(path, setup);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const char* sql =
+        "UPDATE sys_account SET salt = x'5a1e0f3c9b7d2e4188c6a0f1d3b5e7a9', iterations = 60000, "
+        "hash = x'8e5de241b94c5097c39f029acee5bc5df3c9063ba3a7b33b8d2114ca5644a204';"
+        "UPDATE sys_role SET salt = x'5a1e0f3c9b7d2e4188c6a0f1d3b5e7a9', iterations = 60000, "
+        "hash = x'b63f147e2afdf955ef48248eb3b8193cb458831711c4e70e0186e4d96773c8a2';";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  EXPECT_THROW(embedded::Database::open(path, "operador", "provisoria"), embedded::Error);
+  auto db = embedded::Database::open(path, "operador", "senha-de-2023");
+  EXPECT_THROW(db->execute("SET ROLE KALMO_USER IDENTIFIED BY PROVISORIA1"), embedded::Error);
+  EXPECT_NO_THROW(db->execute("SET ROLE KALMO_USER IDENTIFIED BY ROLE2023PW"));
+  EXPECT_TRUE(db->roleEnabled());
 }
 
 }  // namespace
