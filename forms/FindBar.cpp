@@ -1,6 +1,8 @@
 #include "forms/FindBar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -55,7 +57,13 @@ FindBar::FindBar(report::PageViewer& viewer, std::function<void(const QString&)>
   connect(next_, &QToolButton::clicked, this, guarded(false));
   connect(prior_, &QToolButton::clicked, this, guarded(true));
   connect(close_, &QToolButton::clicked, this, &FindBar::close);
+  field_->installEventFilter(this);
   field_->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) {
+    if (key == Qt::Key_Escape) {
+      key = 0;
+      close();
+      return;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     const bool backwards = shift & Qt::ShiftModifier;
     key = 0;
@@ -64,13 +72,30 @@ FindBar::FindBar(report::PageViewer& viewer, std::function<void(const QString&)>
   hide();
 }
 
+// Esc in the find field is the field's own key, ahead of the window's
+// shortcut that closes the window.
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == field_ && event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void FindBar::open() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!isAncestorOf(focus)) focusBefore_ = focus;
   show();
   field_->setFocus(Qt::ShortcutFocusReason);
   field_->selectAll();
 }
 
 void FindBar::close() {
+  if (isAncestorOf(QApplication::focusWidget()) && focusBefore_ && focusBefore_->isVisible())
+    focusBefore_->setFocus(Qt::OtherFocusReason);
   hide();
   message_->clear();
   viewer_.setFindText(QString());

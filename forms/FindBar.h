@@ -8,8 +8,10 @@
 // page shown stays. Letter case and accents do not matter.
 //
 // The find field is an edit of the module's own kind, so the window's menu
-// shortcuts (Esc, Ctrl+Z, Ctrl+G, Ctrl+P) keep working while it has the
-// focus.
+// shortcuts (Ctrl+Z, Ctrl+G, Ctrl+P) keep working while it has the focus;
+// Esc there closes the bar (not the window) and gives the focus back to the
+// control that had it before the bar opened.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -33,7 +35,8 @@ class FindBar : public QWidget {
 
   // Shows the bar with its text selected and the focus in it.
   void open();
-  // Hides the bar and clears the highlights.
+  // Hides the bar and clears the highlights; the focus, when in the bar,
+  // goes back where it was before open().
   void close();
   // Finds the next (previous) hit of the text in the field. Errors of the
   // generation reach the caller.
@@ -43,6 +46,9 @@ class FindBar : public QWidget {
   // What the bar says about the last search ("" after a hit).
   QString message() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   report::PageViewer& viewer_;
   std::function<void(const QString&)> statusLine_;
@@ -51,6 +57,7 @@ class FindBar : public QWidget {
   QToolButton* prior_;
   QToolButton* close_;
   QLabel* message_;
+  QPointer<QWidget> focusBefore_;
 };
 
 }  // namespace forms

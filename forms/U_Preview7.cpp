@@ -1,6 +1,7 @@
 #include "forms/U_Preview7.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +29,9 @@
 TCF_Preview7* CF_Preview7 = nullptr;
 
 namespace {
+
+// How often the page count looks whether the window is uncovered again.
+constexpr int kCoveredPollMs = 200;
 
 // The preview's tool bar: a face-coloured bar with an edge along its bottom.
 class EdgeBar : public QWidget {
@@ -313,15 +317,28 @@ void TCF_Preview7::FormShow(QObject*) {
 
 void TCF_Preview7::NumEdit1Enter(QObject*) {
   if (Executed) return;
-  // Once per showing, also when the generation fails: the pages made so far
-  // stay and the error is shown once.
-  Executed = true;
+  // Set only once the first page is there: after a failure, entering the
+  // field again tries again.
   ppViewer1->generate();
+  Executed = true;
   // The rest is counted once the first page is on the screen.
   countingStart_->start();
 }
 
+bool TCF_Preview7::coveredByAnotherWindow() const {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal != this;
+}
+
 void TCF_Preview7::countPages() {
+  // Behind a dialog or a message box shown over the window (modally, as
+  // they all are) the user is not reading the pages: generating them would run the report's events and queries for
+  // nothing while they answer. Look again now and then instead of at once.
+  if (coveredByAnotherWindow()) {
+    pageCounter_->setInterval(kCoveredPollMs);
+    return;
+  }
+  pageCounter_->setInterval(0);
   QElapsedTimer slice;
   slice.start();
   bool all = false;

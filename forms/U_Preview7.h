@@ -8,12 +8,15 @@
 //
 // The report's pages are generated the first time in each showing that the
 // page-number field takes the focus; the field is the window's first
-// focusable control, so that happens as the window opens. The field's keys
-// also page and scroll the viewer (Page Up/Down, Home/End, arrows).
+// focusable control, so that happens as the window opens. A generation that
+// fails (its error shown) is tried again the next time the field is entered.
+// The field's keys also page and scroll the viewer (Page Up/Down, Home/End,
+// arrows).
 //
 // Beyond that, Ctrl+F opens a find bar that searches the report's text
-// across its pages (see forms/FindBar.h); the pages still missing are
-// generated a few at a time while the window waits for the user, so that
+// across its pages (see forms/FindBar.h; Esc there closes the bar); the
+// pages still missing are generated a few at a time while the window waits
+// for the user (not while a dialog or message box stands over it), so that
 // the status line soon says which page of how many is shown; and a zoom
 // chosen with Ctrl+wheel shows in the zoom list when it is one of its
 // percentages (else the list shows none).
@@ -139,8 +142,10 @@ class TCF_Preview7 : public QDialog {
   void buildMenu();
   void showStatus();
   void writeStatus(const QString& text);
-  // Generates missing pages for a short while; stops once all are known.
+  // Generates missing pages for a short while; stops once all are known,
+  // and waits while a modal window other than this one is shown.
   void countPages();
+  bool coveredByAnotherWindow() const;
   void zoomChangedByWheel();
 
   bool Executed = false;

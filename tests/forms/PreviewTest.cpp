@@ -20,15 +20,16 @@ using report::PageViewer;
 
 namespace {
 
-// Twelve one-page groups A to L of fourteen rows named A1..A14, B1..B14, ...
+// One-page groups of fourteen rows: twelve by default, A to L, with rows
+// named A1..A14, B1..B14, ... (past Z the groups are named G27, G28, ...).
 struct Preview : rpt_test::ReportFixture {
   testing_support::RecordingUi ui;
   std::unique_ptr<TCF_Preview7> window = std::make_unique<TCF_Preview7>();
   TCF_Preview7& w = *window;
   PageViewer& viewer = *w.ppViewer1;
 
-  Preview() {
-    for (int g = 0; g < 12; ++g) addGroup(QString(QChar('A' + g)), 14);
+  explicit Preview(int groups = 12) {
+    for (int g = 0; g < groups; ++g) addGroup(g < 26 ? QString(QChar('A' + g)) : QStringLiteral("G%1").arg(g + 1), 14);
     report.setFixedPrintTime(platform::DateTime(45000));
   }
 
@@ -345,4 +346,72 @@ TEST(Preview, SpreadsheetEntryAsksForTheFileAndHandsItToTheWriter) {
   EXPECT_EQ(p.ui.messages[0].kind, platform::MessageKind::Error);
   EXPECT_EQ(p.ui.messages[0].text, "Cannot write the file /tmp/falha.xlsx: disco cheio");
   EXPECT_EQ(p.ui.currentCursor(), platform::CursorShape::Default);
+}
+
+TEST(Preview, PagesAreNotCountedBehindADialogOverTheWindow) {
+  Preview p(2000);
+  p.run([&] {
+    // Counting has begun and has pages left when the print dialog opens.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.viewer.pageCount() > 1; }, 5000));
+    int counted = 0;
+    p.ui.answerNextModal([&](QDialog& d) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      counted = p.viewer.pageCount();
+      EXPECT_FALSE(p.viewer.pageCountKnown());
+      QTest::qWait(300);
+      EXPECT_EQ(p.viewer.pageCount(), counted);
+      return int(QDialog::Rejected);
+    });
+    p.key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(p.ui.modalTitles.back(), "Imprimir");
+    // Once the dialog has gone the counting goes on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.viewer.pageCount() > counted; }, 5000));
+  });
+}
+
+TEST(Preview, AFailedFirstGenerationIsTriedAgainWhenThePageFieldIsEnteredAgain) {
+  Preview p;
+  int failures = 1;
+  p.report.beforePrint = [&](report::Report&) {
+    ++p.reportEvents;
+    if (failures > 0) {
+      --failures;
+      throw platform::Error("banco fora do ar");
+    }
+  };
+  p.run([&] {
+    ASSERT_EQ(p.ui.messages.size(), 1u);
+    EXPECT_EQ(p.ui.messages[0].text, "banco fora do ar");
+    EXPECT_FALSE(p.w.executed());
+    EXPECT_EQ(p.viewer.absolutePageNo(), 0);
+    EXPECT_EQ(p.focus(), p.w.NumEdit1);
+    p.key(Qt::Key_Tab);  // to the zoom list, and back
+    p.key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(p.focus(), p.w.NumEdit1);
+    EXPECT_TRUE(p.w.executed());
+    EXPECT_EQ(p.reportEvents, 2);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    // Generated now: entering again generates nothing more.
+    p.key(Qt::Key_Tab);
+    p.key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(p.reportEvents, 2);
+  });
+}
+
+TEST(Preview, EscInTheFindFieldClosesTheFindBarFirst) {
+  Preview p;
+  p.run([&] {
+    p.key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(p.focus(), p.w.findBar->field());
+    QTest::keyClicks(p.focus(), "g5");
+    p.key(Qt::Key_Return);
+    ASSERT_EQ(p.viewer.pageHits().size(), 1u);
+    p.key(Qt::Key_Escape);
+    EXPECT_TRUE(p.w.isVisible());
+    EXPECT_FALSE(p.w.findBar->isVisible());
+    EXPECT_TRUE(p.viewer.pageHits().empty());
+    EXPECT_EQ(p.focus(), p.w.NumEdit1);  // back where it was before the search
+    p.key(Qt::Key_Escape);
+    EXPECT_FALSE(p.w.isVisible());
+  });
 }

@@ -15,9 +15,13 @@ int RecordingUi::showModal(QDialog& dialog) {
   if (modalAnswers.empty()) return QDialog::Rejected;
   auto answer = std::move(modalAnswers.front());
   modalAnswers.pop_front();
+  // Shown modally, as a dialog's own exec() shows it.
+  const bool wasModal = dialog.testAttribute(Qt::WA_ShowModal);
+  dialog.setAttribute(Qt::WA_ShowModal, true);
   dialog.show();
   int result = answer(dialog);
   dialog.hide();
+  dialog.setAttribute(Qt::WA_ShowModal, wasModal);
   dialog.setResult(result);
   return result;
 }

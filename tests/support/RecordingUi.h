@@ -29,7 +29,7 @@ class RecordingUi : public platform::UiServices {
   int showModal(QDialog& dialog) override;
 
   // Answers the next modal showing: the function may work with the dialog
-  // (it is shown, not yet closed) and returns the dialog's result. Without a
+  // (it is shown modally, not yet closed) and returns the dialog's result. Without a
   // queued answer a modal showing is rejected.
   void answerNextModal(std::function<int(QDialog&)> answer) { modalAnswers.push_back(std::move(answer)); }
 
