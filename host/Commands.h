@@ -1,16 +1,24 @@
 #pragma once
-// Subcommands of the rastreio program. Each takes the arguments after its
-// name and returns the process exit status; errors are printed to standard
-// error with their message.
-#include <QStringList>
+// The commands of the rastreio program, each a table (see CommandLine.h)
+// defined beside its code; `commands()` lists them in the order the help
+// and the manual page show them. A new command is a table in its own file
+// and one line in that list.
+#include <span>
+
+#include "host/CommandLine.h"
 
 namespace host {
 
-int runDemoDb(const QStringList& args);  // rastreio demo-db
-int runSql(const QStringList& args);     // rastreio sql
-int runOpen(const QStringList& args);    // rastreio open
-int runExport(const QStringList& args);  // rastreio export
-int runConvert(const QStringList& args);  // rastreio convert
-int runRecall(const QStringList& args);   // rastreio recall
+extern const Command kOpenCommand;     // rastreio open
+extern const Command kExportCommand;   // rastreio export
+extern const Command kRecallCommand;   // rastreio recall
+extern const Command kSqlCommand;      // rastreio sql
+extern const Command kDemoDbCommand;   // rastreio demo-db
+extern const Command kConvertCommand;  // rastreio convert
+
+std::span<const Command* const> commands();
+
+// The command of that name, or null.
+const Command* findCommand(const QString& name);
 
 }  // namespace host

@@ -4,7 +4,6 @@
 // leaves nothing at --out (a file that was there stays as it was).
 #include <cstdio>
 
-#include "host/CommandLine.h"
 #include "host/Commands.h"
 #include "platform/Errors.h"
 #include "platform/OutputFile.h"
@@ -14,31 +13,14 @@
 namespace host {
 namespace {
 
-void printUsage() {
-  std::printf(
-      "Usage: rastreio convert ARCHIVE --out FILE.pdf\n"
-      "  ARCHIVE       a report archive (.raf) written by the module\n"
-      "  --out FILE    the PDF file to write; replaced only when every page is written\n");
-}
+constexpr Option kOptions[] = {
+    {"ARCHIVE", nullptr, "a report archive (.raf) written by the module"},
+    {"--out", "FILE.pdf", "the PDF file to write; replaced only when every page is written"},
+};
 
-}  // namespace
-
-int runConvert(const QStringList& args) {
-  QString archive, out;
+int run(const Arguments& args) {
+  const QString archive = args.value("ARCHIVE"), out = args.value("--out");
   try {
-    for (CommandLine line(args); !line.atEnd();) {
-      const QString a = line.next();
-      if (a == "--help" || a == "-h") {
-        printUsage();
-        return 0;
-      } else if (a == "--out") {
-        out = line.value();
-      } else if (!a.startsWith('-') && archive.isEmpty()) {
-        archive = a;
-      } else {
-        line.unknownOption();
-      }
-    }
     if (archive.isEmpty()) throw platform::Error(QStringLiteral("the archive to convert is required"));
     if (out.isEmpty()) throw platform::Error(QStringLiteral("--out is required"));
   } catch (const platform::Error& e) {
@@ -59,5 +41,16 @@ int runConvert(const QStringList& args) {
     return 1;
   }
 }
+
+}  // namespace
+
+const Command kConvertCommand{
+    "convert",
+    "write a report archive's pages to a PDF file",
+    "ARCHIVE --out",
+    kOptions,
+    "A damaged or foreign file fails with its error and leaves nothing at --out.",
+    run,
+};
 
 }  // namespace host

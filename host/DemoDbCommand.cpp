@@ -10,7 +10,6 @@
 
 #include "embedded_db/DemoData.h"
 #include "embedded_db/Error.h"
-#include "host/CommandLine.h"
 #include "host/Commands.h"
 #include "platform/Errors.h"
 #include "platform/UserSettings.h"
@@ -18,17 +17,11 @@
 namespace host {
 namespace {
 
-void printUsage() {
-  std::printf(
-      "Usage: rastreio demo-db --out FILE [--weighings N] [--seed S]\n"
-      "  --out FILE      the database file to build (an existing one is replaced)\n"
-      "  --weighings N   deboning weighings to generate (default 20000)\n"
-      "  --seed S        seed of the generator (default 1); the same seed gives the same data\n"
-      "The account is RASTREIO_USER / RASTREIO_PASSWORD and the role password\n"
-      "RASTREIO_ROLE_PASSWORD (environment, else %s);\n"
-      "missing ones are generated and stored in that file.\n",
-      qPrintable(platform::userSettingsPath()));
-}
+constexpr Option kOptions[] = {
+    {"--out", "FILE", "the database file to build (an existing one is replaced)"},
+    {"--weighings", "N", "deboning weighings to generate (default 20000)"},
+    {"--seed", "S", "seed of the generator (default 1); the same seed gives the same data"},
+};
 
 QString randomText(const char* alphabet, int length) {
   const int n = static_cast<int>(qstrlen(alphabet));
@@ -52,27 +45,12 @@ std::int64_t parseCount(const QString& text, const char* option) {
   return v;
 }
 
-}  // namespace
-
-int runDemoDb(const QStringList& args) {
-  QString out;
+int run(const Arguments& args) {
+  const QString out = args.value("--out");
   embedded::DemoOptions options;
   try {
-    for (CommandLine line(args); !line.atEnd();) {
-      const QString a = line.next();
-      if (a == "--help" || a == "-h") {
-        printUsage();
-        return 0;
-      } else if (a == "--out") {
-        out = line.value();
-      } else if (a == "--weighings") {
-        options.weighings = parseCount(line.value(), "--weighings");
-      } else if (a == "--seed") {
-        options.seed = static_cast<std::uint64_t>(parseCount(line.value(), "--seed"));
-      } else {
-        line.unknownOption();
-      }
-    }
+    if (args.has("--weighings")) options.weighings = parseCount(args.value("--weighings"), "--weighings");
+    if (args.has("--seed")) options.seed = static_cast<std::uint64_t>(parseCount(args.value("--seed"), "--seed"));
     if (out.isEmpty()) throw platform::Error("--out is required");
     if (QFileInfo(out).isDir()) throw platform::Error(QStringLiteral("%1 is a folder").arg(out));
   } catch (const platform::Error& e) {
@@ -112,5 +90,17 @@ int runDemoDb(const QStringList& args) {
     return 1;
   }
 }
+
+}  // namespace
+
+const Command kDemoDbCommand{
+    "demo-db",
+    "build the embedded demo database",
+    "--out [--weighings] [--seed]",
+    kOptions,
+    "The account is RASTREIO_USER / RASTREIO_PASSWORD and the role password RASTREIO_ROLE_PASSWORD (environment, "
+    "else {settings}); missing ones are generated and stored in that file.",
+    run,
+};
 
 }  // namespace host

@@ -6,87 +6,52 @@
 #include <cstdio>
 #include <optional>
 
-#include "host/CommandLine.h"
 #include "host/Commands.h"
+#include "host/CommonOptions.h"
 #include "host/ConnectionValues.h"
 #include "host/ExportOptions.h"
 #include "host/ModuleLibrary.h"
 #include "host/ModuleSession.h"
 #include "platform/Errors.h"
-#include "platform/UserSettings.h"
 
 namespace host {
 namespace {
 
-void printUsage() {
-  std::printf(
-      "Usage: rastreio export --server S [--company C] --linha N [--ordem N]\n"
-      "                       [--periodo DD/MM/YYYY:DD/MM/YYYY] [--abate DD/MM/YYYY] [--caixa N]\n"
-      "                       (--out FILE [--format pdf|archive|csv|xlsx] | --printer QUEUE) [--library PATH]\n"
-      "  --server S     the database: a demo database file, or a server name (see README)\n"
-      "  --company C    the company code handed to the module\n"
-      "  --linha N      the production line\n"
-      "  --ordem N      the production order (default 0: every order)\n"
-      "  --periodo A:B  the production period, first and last day\n"
-      "  --abate D      the slaughter date\n"
-      "  --caixa N      the box number (0: every box)\n"
-      "  --out FILE     the file to write; it is left as it was when the run fails\n"
-      "  --format F     pdf (default), archive, or the report's rows as csv or xlsx\n"
-      "  --printer Q    print on the print queue Q instead (Default: the system's default\n"
-      "                 printer), every page once, without a dialog\n"
-      "  --library P    the module's shared library (default: beside rastreio)\n"
-      "The account comes from RASTREIO_USER / RASTREIO_PASSWORD or the settings file\n"
-      "%s; it is never taken from the command line.\n",
-      qPrintable(platform::userSettingsPath()));
-}
+constexpr Option kOptions[] = {
+    kServerOption,
+    kCompanyOption,
+    {"--linha", "N", "the production line"},
+    {"--ordem", "N", "the production order (default 0: every order)"},
+    {"--periodo", "DD/MM/YYYY:DD/MM/YYYY", "the production period, first and last day"},
+    {"--abate", "DD/MM/YYYY", "the slaughter date"},
+    {"--caixa", "N", "the box number (0: every box)"},
+    {"--out", "FILE", "the file to write; it is left as it was when the run fails"},
+    {"--format", "pdf|archive|csv|xlsx", "pdf (default), archive, or the report's rows as csv or xlsx"},
+    {"--printer", "QUEUE",
+     "print on the print queue instead (Default: the system's default printer), every page once, without a dialog"},
+    kLibraryOption,
+};
 
-}  // namespace
-
-int runExport(const QStringList& args) {
-  QString server, company, library = ModuleLibrary::defaultPath(), out, printer;
-  bool formatGiven = false;
+int run(const Arguments& args) {
+  const QString server = args.value("--server"), library = args.value("--library", ModuleLibrary::defaultPath());
+  const QString out = args.value("--out"), printer = args.value("--printer");
+  QString company;
   std::optional<double> linha;
   double ordem = 0;
-  std::optional<QByteArray> inicial, final_, abate, caixa;
+  const std::optional<QByteArray> abate = textOption(args, "--abate"), caixa = textOption(args, "--caixa");
+  std::optional<QByteArray> inicial, final_;
   std::int32_t format = 0;
   try {
-    for (CommandLine line(args); !line.atEnd();) {
-      const QString a = line.next();
-      if (a == "--help" || a == "-h") {
-        printUsage();
-        return 0;
-      } else if (a == "--server") {
-        server = line.value();
-      } else if (a == "--company") {
-        company = companyOption(line.value());
-      } else if (a == "--library") {
-        library = line.value();
-      } else if (a == "--linha") {
-        linha = numberOption(a, line.value());
-      } else if (a == "--ordem") {
-        ordem = numberOption(a, line.value());
-      } else if (a == "--periodo") {
-        periodOption(line.value(), inicial, final_);
-      } else if (a == "--abate") {
-        abate = line.value().toUtf8();
-      } else if (a == "--caixa") {
-        caixa = line.value().toUtf8();
-      } else if (a == "--out") {
-        out = line.value();
-      } else if (a == "--printer") {
-        printer = line.value();
-      } else if (a == "--format") {
-        formatGiven = true;
-        format = formatOption(line.value());
-      } else {
-        line.unknownOption();
-      }
-    }
+    if (args.has("--company")) company = companyOption(args.value("--company"));
+    if (args.has("--linha")) linha = numberOption("--linha", args.value("--linha"));
+    if (args.has("--ordem")) ordem = numberOption("--ordem", args.value("--ordem"));
+    if (args.has("--periodo")) periodOption(args.value("--periodo"), inicial, final_);
+    if (args.has("--format")) format = formatOption(args.value("--format"));
     if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required"));
     if (!linha) throw platform::Error(QStringLiteral("--linha is required"));
     if (out.isEmpty() == printer.isEmpty())
       throw platform::Error(QStringLiteral("either --out or --printer is required, not both"));
-    if (formatGiven && !printer.isEmpty()) throw platform::Error(QStringLiteral("--format goes with --out"));
+    if (args.has("--format") && !printer.isEmpty()) throw platform::Error(QStringLiteral("--format goes with --out"));
     if (!printer.isEmpty()) format = kPrintFormat;
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "rastreio export: %s\n", e.what());
@@ -113,5 +78,17 @@ int runExport(const QStringList& args) {
     return 1;
   }
 }
+
+}  // namespace
+
+const Command kExportCommand{
+    "export",
+    "run the report with given filters straight to a file (PDF, archive, CSV or XLSX) or a print queue",
+    "--server [--company] --linha [--ordem] [--periodo] [--abate] [--caixa] (--out [--format] | --printer) [--library]",
+    kOptions,
+    "The filters are checked with the report window's own checks: a refused filter prints the window's message and "
+    "exits with status 1, writing or printing nothing. {account}",
+    run,
+};
 
 }  // namespace host

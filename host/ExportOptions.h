@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/CommandLine.h"
 #include "platform/Errors.h"
 
 namespace host {
@@ -42,6 +43,13 @@ inline void periodOption(const QString& period, std::optional<QByteArray>& first
 
 // The module's number for printing to the queue named in place of the file.
 constexpr std::int32_t kPrintFormat = 4;
+
+// A text option as the module takes it: its UTF-8 text, or nothing when the
+// option is not given.
+inline std::optional<QByteArray> textOption(const Arguments& args, const char* option) {
+  if (!args.has(option)) return std::nullopt;
+  return args.value(option).toUtf8();
+}
 
 // An optional text argument: null when the option was absent.
 inline const char* orNull(const std::optional<QByteArray>& text) { return text ? text->constData() : nullptr; }

@@ -2,61 +2,33 @@
 // the suite's main program uses: load, DBSyncXE, the report window, LibExit.
 #include <cstdio>
 
-#include "host/CommandLine.h"
 #include "host/Commands.h"
+#include "host/CommonOptions.h"
 #include "host/ConnectionValues.h"
 #include "host/ModuleLibrary.h"
 #include "host/ModuleSession.h"
 #include "platform/Errors.h"
-#include "platform/UserSettings.h"
 
 namespace host {
 namespace {
 
-void printUsage() {
-  std::printf(
-      "Usage: rastreio open --server S [--company C] [--modeless] [--recall] [--library PATH]\n"
-      "  --server S    the database: a demo database file, or a server name (see README)\n"
-      "  --company C   the company code handed to the module\n"
-      "  --modeless    open the report window without waiting (no clock check)\n"
-      "  --recall      open the recall trace window \"Rastreabilidade Reversa\" instead\n"
-      "  --library P   the module's shared library (default: beside rastreio)\n"
-      "The account comes from RASTREIO_USER / RASTREIO_PASSWORD or the settings file\n"
-      "%s; it is never taken from the command line.\n",
-      qPrintable(platform::userSettingsPath()));
-}
+constexpr Option kOptions[] = {
+    kServerOption,
+    kCompanyOption,
+    {"--modeless", nullptr, "open the report window without waiting (no clock check)"},
+    {"--recall", nullptr, "open the recall trace window \"Rastreabilidade Reversa\" instead"},
+    kLibraryOption,
+};
 
-}  // namespace
-
-int runOpen(const QStringList& args) {
-  QString server, company, library = ModuleLibrary::defaultPath();
-  bool modeless = false, recall = false;
+int run(const Arguments& args) {
+  const QString server = args.value("--server"), library = args.value("--library", ModuleLibrary::defaultPath());
+  const bool modeless = args.has("--modeless"), recall = args.has("--recall");
+  QString company;
   try {
-    for (CommandLine line(args); !line.atEnd();) {
-      const QString a = line.next();
-      if (a == "--help" || a == "-h") {
-        printUsage();
-        return 0;
-      } else if (a == "--server") {
-        server = line.value();
-      } else if (a == "--company") {
-        company = companyOption(line.value());
-      } else if (a == "--library") {
-        library = line.value();
-      } else if (a == "--modeless") {
-        modeless = true;
-      } else if (a == "--recall") {
-        recall = true;
-      } else {
-        line.unknownOption();
-      }
-    }
+    if (args.has("--company")) company = companyOption(args.value("--company"));
+    if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required"));
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "rastreio open: %s\n", e.what());
-    return 2;
-  }
-  if (server.isEmpty()) {
-    std::fprintf(stderr, "rastreio open: --server is required\n");
     return 2;
   }
 
@@ -77,5 +49,16 @@ int runOpen(const QStringList& args) {
     return 1;
   }
 }
+
+}  // namespace
+
+const Command kOpenCommand{
+    "open",
+    "load the module, connect and open the report window",
+    "--server [--company] [--modeless] [--recall] [--library]",
+    kOptions,
+    "The report window is shown modally and the command ends when the user closes it. {account}",
+    run,
+};
 
 }  // namespace host

@@ -4,75 +4,43 @@
 // recall window's own checks and messages.
 #include <cstdio>
 
-#include "host/CommandLine.h"
 #include "host/Commands.h"
+#include "host/CommonOptions.h"
 #include "host/ConnectionValues.h"
 #include "host/ExportOptions.h"
 #include "host/ModuleLibrary.h"
 #include "host/ModuleSession.h"
-#include "platform/UserSettings.h"
 
 namespace host {
 namespace {
 
-void printUsage() {
-  std::printf(
-      "Usage: rastreio recall --server S [--company C]\n"
-      "         (--sisbov N | --abate DD/MM/YYYY [--sequencia N] | --produtor N | --propriedade N |\n"
-      "          --periodo-abate DD/MM/YYYY:DD/MM/YYYY)...\n"
-      "         --out FILE [--format pdf|archive|csv|xlsx] [--library PATH]\n"
-      "  --sisbov N         the animal's identification document number\n"
-      "  --abate D          the slaughter date, with --sequencia N the slaughter sequence\n"
-      "  --produtor N       the producer's number\n"
-      "  --propriedade N    the farm's number\n"
-      "  --periodo-abate A:B  the slaughter period, first and last day\n"
-      "At least one filter; several narrow the search together.\n"
-      "  --out FILE         the file to write; it is left as it was when the run fails\n"
-      "  --format F         pdf (default), archive, or the boxes as csv or xlsx\n"
-      "  --library P        the module's shared library (default: beside rastreio)\n"
-      "The account comes from RASTREIO_USER / RASTREIO_PASSWORD or the settings file\n"
-      "%s; it is never taken from the command line.\n",
-      qPrintable(platform::userSettingsPath()));
-}
+constexpr Option kOptions[] = {
+    kServerOption,
+    kCompanyOption,
+    {"--sisbov", "N", "the animal's identification document number"},
+    {"--abate", "DD/MM/YYYY", "the slaughter date, with --sequencia the slaughter sequence"},
+    {"--sequencia", "N", "the slaughter sequence on the day of --abate"},
+    {"--produtor", "N", "the producer's number"},
+    {"--propriedade", "N", "the farm's number"},
+    {"--periodo-abate", "DD/MM/YYYY:DD/MM/YYYY", "the slaughter period, first and last day"},
+    {"--out", "FILE", "the file to write; it is left as it was when the run fails"},
+    {"--format", "pdf|archive|csv|xlsx", "pdf (default), archive, or the boxes as csv or xlsx"},
+    kLibraryOption,
+};
 
-}  // namespace
-
-int runRecall(const QStringList& args) {
-  QString server, company, library = ModuleLibrary::defaultPath(), out;
-  std::optional<QByteArray> sisbov, abate, sequencia, produtor, propriedade, inicial, final_;
+int run(const Arguments& args) {
+  const QString server = args.value("--server"), library = args.value("--library", ModuleLibrary::defaultPath());
+  const QString out = args.value("--out");
+  const std::optional<QByteArray> sisbov = textOption(args, "--sisbov"), abate = textOption(args, "--abate"),
+                                  sequencia = textOption(args, "--sequencia"), produtor = textOption(args, "--produtor"),
+                                  propriedade = textOption(args, "--propriedade");
+  std::optional<QByteArray> inicial, final_;
+  QString company;
   std::int32_t format = 0;
   try {
-    for (CommandLine line(args); !line.atEnd();) {
-      const QString a = line.next();
-      if (a == "--help" || a == "-h") {
-        printUsage();
-        return 0;
-      } else if (a == "--server") {
-        server = line.value();
-      } else if (a == "--company") {
-        company = companyOption(line.value());
-      } else if (a == "--library") {
-        library = line.value();
-      } else if (a == "--sisbov") {
-        sisbov = line.value().toUtf8();
-      } else if (a == "--abate") {
-        abate = line.value().toUtf8();
-      } else if (a == "--sequencia") {
-        sequencia = line.value().toUtf8();
-      } else if (a == "--produtor") {
-        produtor = line.value().toUtf8();
-      } else if (a == "--propriedade") {
-        propriedade = line.value().toUtf8();
-      } else if (a == "--periodo-abate") {
-        periodOption(line.value(), inicial, final_);
-      } else if (a == "--out") {
-        out = line.value();
-      } else if (a == "--format") {
-        format = formatOption(line.value());
-      } else {
-        line.unknownOption();
-      }
-    }
+    if (args.has("--company")) company = companyOption(args.value("--company"));
+    if (args.has("--periodo-abate")) periodOption(args.value("--periodo-abate"), inicial, final_);
+    if (args.has("--format")) format = formatOption(args.value("--format"));
     if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required"));
     if (out.isEmpty()) throw platform::Error(QStringLiteral("--out is required"));
   } catch (const platform::Error& e) {
@@ -105,5 +73,18 @@ int runRecall(const QStringList& args) {
     return 1;
   }
 }
+
+}  // namespace
+
+const Command kRecallCommand{
+    "recall",
+    "the boxes holding an animal's, producer's, farm's or slaughter day's meat, to a file",
+    "--server [--company] (--sisbov | --abate [--sequencia] | --produtor | --propriedade | --periodo-abate)... --out "
+    "[--format] [--library]",
+    kOptions,
+    "At least one filter; several narrow the search together. A search that finds nothing still writes its file and "
+    "says so. {account}",
+    run,
+};
 
 }  // namespace host

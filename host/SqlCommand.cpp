@@ -10,8 +10,8 @@
 #include "data_access/Connection.h"
 #include "data_access/Driver.h"
 #include "data_access/Secrets.h"
-#include "host/CommandLine.h"
 #include "host/Commands.h"
+#include "host/CommonOptions.h"
 #include "host/ConnectionValues.h"
 #include "platform/Errors.h"
 #include "platform/UserSettings.h"
@@ -20,18 +20,13 @@
 namespace host {
 namespace {
 
-void printUsage() {
-  std::printf(
-      "Usage: rastreio sql --server FILE [--company C] [-e STATEMENT]...\n"
-      "  --server FILE   the database (a demo database file, or a server name)\n"
-      "  --company C     the session company (default 0)\n"
-      "  -e STATEMENT    a statement to run; without -e, statements are read from\n"
-      "                  standard input, one per line, or separated by lines holding\n"
-      "                  only \"/\"\n"
-      "The account comes from RASTREIO_USER / RASTREIO_PASSWORD and the role password\n"
-      "from RASTREIO_ROLE_PASSWORD (environment, else %s).\n",
-      qPrintable(platform::userSettingsPath()));
-}
+constexpr Option kOptions[] = {
+    kServerOption,
+    kCompanyOption,
+    {"-e", "STATEMENT",
+     "a statement to run; without -e, statements are read from standard input, one per line, or separated by lines "
+     "holding only \"/\""},
+};
 
 QStringList readStatements(QTextStream& in) {
   QStringList lines;
@@ -88,30 +83,13 @@ void runStatement(data::Connection& connection, const QString& sql) {
   }
 }
 
-}  // namespace
-
-int runSql(const QStringList& args) {
-  QString server;
+int run(const Arguments& args) {
+  const QString server = args.value("--server");
+  QStringList statements = args.values("-e");
+  const bool fromArgs = args.has("-e");
   QString company;
-  QStringList statements;
-  bool fromArgs = false;
   try {
-    for (CommandLine line(args); !line.atEnd();) {
-      const QString a = line.next();
-      if (a == "--help" || a == "-h") {
-        printUsage();
-        return 0;
-      } else if (a == "--server") {
-        server = line.value();
-      } else if (a == "--company") {
-        company = companyOption(line.value());
-      } else if (a == "-e") {
-        statements << line.value();
-        fromArgs = true;
-      } else {
-        line.unknownOption();
-      }
-    }
+    if (args.has("--company")) company = companyOption(args.value("--company"));
     if (server.isEmpty()) throw platform::Error("--server is required");
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "rastreio sql: %s\n", e.what());
@@ -141,5 +119,19 @@ int runSql(const QStringList& args) {
     return 1;
   }
 }
+
+}  // namespace
+
+const Command kSqlCommand{
+    "sql",
+    "run statements on the suite's database in one module session",
+    "--server [--company] [-e]...",
+    kOptions,
+    "The session is set up as the module sets up its own (role, national-language parameters, company). Results "
+    "print as tab-separated text under a header line; errors go to standard error with exit status 1. The account "
+    "comes from RASTREIO_USER / RASTREIO_PASSWORD and the role password from RASTREIO_ROLE_PASSWORD (environment, "
+    "else {settings}).",
+    run,
+};
 
 }  // namespace host

@@ -15,6 +15,21 @@ inline constexpr const char* kSettingPassword = "RASTREIO_PASSWORD";
 inline constexpr const char* kSettingRolePassword = "RASTREIO_ROLE_PASSWORD";
 inline constexpr const char* kSettingOfflinePassword = "RASTREIO_OFFLINE_PASSWORD";
 
+// Every setting, with what it is (for the manual page).
+struct SettingInfo {
+  const char* name;
+  const char* help;
+};
+inline constexpr SettingInfo kSettings[] = {
+    {kSettingUser, "the database account that rastreio hands to the module"},
+    {kSettingPassword, "the account's password"},
+    {kSettingRolePassword,
+     "the password of the suite's database role, used by the session set-up at every connect; letters, digits, "
+     "_, $ and # only (it cannot be bound as a parameter, so anything else is refused)"},
+    {kSettingOfflinePassword,
+     "the password of the offline account of the second connection (never opened by this module)"},
+};
+
 // $XDG_CONFIG_HOME/rastreio/settings.conf (~/.config when the variable is
 // unset). Lines of NAME=value; other lines are ignored.
 QString userSettingsPath();

@@ -1,0 +1,20 @@
+#include "host/Commands.h"
+
+namespace host {
+namespace {
+
+const Command* const kCommands[] = {
+    &kOpenCommand, &kExportCommand, &kRecallCommand, &kSqlCommand, &kDemoDbCommand, &kConvertCommand,
+};
+
+}  // namespace
+
+std::span<const Command* const> commands() { return kCommands; }
+
+const Command* findCommand(const QString& name) {
+  for (const Command* c : kCommands)
+    if (name == QLatin1String(c->name)) return c;
+  return nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,12 @@
+#pragma once
+// Options that several of the host's commands share, with one help text.
+#include "host/CommandLine.h"
+
+namespace host {
+
+inline constexpr Option kServerOption{
+    "--server", "S", "the database: an embedded database file, or an ODBC data source name or connection text (odbc:...)"};
+inline constexpr Option kCompanyOption{"--company", "C", "the company code of the session"};
+inline constexpr Option kLibraryOption{"--library", "PATH", "the module's shared library (default: the one installed with rastreio)"};
+
+}  // namespace host
