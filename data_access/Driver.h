@@ -95,6 +95,10 @@ class Driver {
   virtual std::unique_ptr<DriverStatement> prepare(const QString& sql) = 0;
   // Name of the driver for messages ("embedded", "odbc").
   virtual QString name() const = 0;
+  // The files on this machine that hold the open database (the file and its
+  // journals), so that nothing writes over them; none for a server or a
+  // database in memory.
+  virtual QStringList databaseFiles() const { return {}; }
 };
 
 }  // namespace data

@@ -55,7 +55,9 @@ RASTREIO_EXPORT std::int32_t RastreioUltimoErro(char* buffer, std::int32_t size)
 // window's checks refuse the filters (the warning's text is the call's
 // failure; nothing is run, written or printed); 2 for any other failure,
 // among them a printer that is missing, unknown, not accepting jobs or
-// refusing the job (no job is left then).
+// refusing the job (no job is left then),
+// and a file that is the database being read (its file or a journal, through
+// links too), which is never written.
 RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem, const char* periodoInicial,
                                                       const char* periodoFinal, const char* dataAbate,
                                                       const char* numeroCaixa, const char* arquivo,

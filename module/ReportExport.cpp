@@ -5,6 +5,7 @@
 #include "module/ReportExport.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/NumberFormat.h"
+#include "platform/OutputFile.h"
 #include "reports/U_RRastreabilidadeDesossaRelatorio.h"
 #include "session/U_Global_Library.h"
 
@@ -29,6 +30,14 @@ TFormatoArquivo FormatoArquivo(std::int32_t formato) {
   throw platform::Error(QStringLiteral("Unknown file format %1").arg(formato));
 }
 
+void RecusaArquivoDoBanco(data::Connection& conexao, const QString& arquivo) {
+  for (const QString& arquivoDoBanco : conexao.driver().databaseFiles())
+    if (platform::sameFile(arquivo, arquivoDoBanco))
+      throw platform::Error(
+          QStringLiteral("The file %1 is the database being read: writing the report there would replace the database")
+              .arg(arquivo));
+}
+
 RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem, const char* periodoInicial,
                                                       const char* periodoFinal, const char* dataAbate,
                                                       const char* numeroCaixa, const char* arquivo,
@@ -50,6 +59,7 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem
     filtros.ckNumeroCaixa = numeroCaixa != nullptr;
     if (numeroCaixa) filtros.NumeroCaixa = platform::parseFloat(Texto(numeroCaixa));
 
+    if (!impressora) RecusaArquivoDoBanco(Global_Library->DBXConnection, Texto(arquivo));
     TRelatorioRastreabilidadeDesossa relatorio(&Global_Library->DBXConnection);
     try {
       if (impressora) relatorio.Imprime(filtros, arquivo ? Texto(arquivo) : QString());

@@ -44,6 +44,7 @@ RASTREIO_EXPORT std::int32_t RastreioExportaReversa(const char* numeroDia, const
     filtros.AbateInicial = Data(abateInicial);
     filtros.AbateFinal = Data(abateFinal);
 
+    RecusaArquivoDoBanco(Global_Library->DBXConnection, QString::fromUtf8(arquivo));
     TRelatorioRastreabilidadeReversa relatorio(&Global_Library->DBXConnection);
     bool achou = false;
     try {

@@ -3,6 +3,7 @@
 // the file at --out left alone by a failed run.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -148,4 +149,41 @@ TEST(HostExport, DatabaseFailureInTheMiddleLeavesTheExistingFileAsItWas) {
   EXPECT_TRUE(freeOfSecrets(r.out + r.err));
   EXPECT_EQ(contentOf(out), "the previous report");
   EXPECT_EQ(QDir(dir.path()).entryList({"report*"}, QDir::Files), QStringList{"report.pdf"});
+}
+
+TEST(HostExport, AnOutputThatIsTheDatabaseIsRefusedAndTheDatabaseStays) {
+  // However --out and --server reach the database file (itself, a link to
+  // it, "embedded:" in front), export and recall refuse it in every format.
+  QTemporaryDir dir;
+  const QString db = dir.filePath("suite.db");
+  ASSERT_TRUE(QFile::copy(demoDatabase(), db));
+  const QString link = dir.filePath("link.db");
+  ASSERT_TRUE(QFile::link(db, link));
+  const QByteArray before = contentOf(db);
+  const struct {
+    const char* command;
+    const char* format;
+    QString server;
+    QString out;
+  } cases[] = {
+      {"export", "pdf", db, db},
+      {"export", "archive", db, link},
+      {"export", "csv", "embedded:" + db, db},
+      {"export", "xlsx", link, db},
+      {"recall", "pdf", link, link},
+      {"recall", "csv", db, db},
+      {"recall", "xlsx", "embedded:" + link, db},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1 %2 --server %3 --out %4").arg(c.command, c.format, c.server, c.out).toStdString());
+    QStringList args{c.command, "--server", c.server, "--company", "1", "--library", SHIPPED_LIBRARY,
+                     "--out", c.out, "--format", c.format};
+    args += QString(c.command) == "export" ? QStringList{"--linha", "11"} : QStringList{"--produtor", "1"};
+    ProcessResult r = runRastreio(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("is the database being read")) << r.err.toStdString();
+    ASSERT_EQ(contentOf(db), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), (QStringList{"link.db", "suite.db"}));
 }

@@ -183,6 +183,12 @@ void EmbeddedDriver::close() {
 
 bool EmbeddedDriver::isOpen() const { return database_ && database_->isOpen(); }
 
+QStringList EmbeddedDriver::databaseFiles() const {
+  if (!isOpen() || database_->path() == ":memory:") return {};
+  const QString file = database_->path();
+  return {file, file + "-journal", file + "-wal", file + "-shm"};
+}
+
 std::unique_ptr<DriverStatement> EmbeddedDriver::prepare(const QString& sql) {
   if (!isOpen()) throw DatabaseError("ORA-03114: not connected to the database");
   return guarded([&]() -> std::unique_ptr<DriverStatement> {

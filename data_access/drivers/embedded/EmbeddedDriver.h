@@ -42,6 +42,8 @@ class EmbeddedDriver : public Driver {
   bool isOpen() const override;
   std::unique_ptr<DriverStatement> prepare(const QString& sql) override;
   QString name() const override { return "embedded"; }
+  // The database file and its rollback journal, write-ahead log and its index.
+  QStringList databaseFiles() const override;
 
   // The open database (nullptr when closed).
   embedded::Database* database() const { return database_.get(); }
