@@ -4,7 +4,6 @@
 
 #include "data_access/DriverSelection.h"
 #include "data_access/Query.h"
-#include "data_access/Secrets.h"
 
 namespace data {
 
@@ -19,15 +18,11 @@ void Connection::open() {
   if (connected()) return;
   // The event may still change the parameters that choose the driver.
   if (beforeConnect) beforeConnect(*this);
-  std::unique_ptr<Driver> driver;
-  try {
-    driver = factory_ ? factory_(params_) : createDriverFor(params_);
-    if (!driver) throw DatabaseError("No database driver for this connection");
-    driver->open(params_);
-  } catch (const DatabaseError& e) {
-    // Drivers scrub their own messages; this is the second line of defence.
-    throw DatabaseError(withoutSecrets(e.message(), params_));
-  }
+  // Drivers build their messages without the password (see Driver.h), so
+  // their errors pass as they are.
+  std::unique_ptr<Driver> driver = factory_ ? factory_(params_) : createDriverFor(params_);
+  if (!driver) throw DatabaseError("No database driver for this connection");
+  driver->open(params_);
   driver_ = std::move(driver);
   if (afterConnect) {
     try {

@@ -4,7 +4,10 @@
 // knows none.
 //
 // Errors: every operation reports a failure by throwing data::DatabaseError
-// with the database's message. No password ever appears in a message.
+// with the database's message. A driver builds its messages without the
+// password: no message holds it or depends on it (no masking afterwards,
+// which would spell a short password out by the words it hides), and the
+// layers above pass the messages on as they are.
 #include <QMap>
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,6 @@
 #include "data_access/Query.h"
 
 #include "data_access/CellValues.h"
-#include "data_access/Secrets.h"
 #include "data_access/SqlParameters.h"
 
 namespace data {
@@ -55,10 +54,6 @@ void Query::setSql(const QStringList& lines) {
   }
 }
 
-QString Query::scrubbed(const QString& message) const {
-  return connection_ ? withoutSecrets(message, connection_->params()) : message;
-}
-
 void Query::releaseStatement() { d_->statement.reset(); }
 
 void Query::prepare() {
@@ -77,9 +72,9 @@ void Query::prepare() {
       d_->types.push_back(fieldTypeFor(column.sourceType, connection_->providerCompatibility));
       d_->columns.push_back(std::move(column));
     }
-  } catch (const DatabaseError& e) {
+  } catch (const DatabaseError&) {
     releaseStatement();
-    throw DatabaseError(scrubbed(e.message()));
+    throw;
   }
 }
 
@@ -96,9 +91,9 @@ void Query::open() {
   try {
     bindParams();
     d_->statement->execute();
-  } catch (const DatabaseError& e) {
+  } catch (const DatabaseError&) {
     releaseStatement();
-    throw DatabaseError(scrubbed(e.message()));
+    throw;
   }
   d_->active = true;
   d_->rows.clear();
@@ -138,9 +133,9 @@ void Query::execSql() {
     bindParams();
     d_->statement->execute();
     rowsAffected_ = d_->statement->rowsAffected();
-  } catch (const DatabaseError& e) {
+  } catch (const DatabaseError&) {
     releaseStatement();
-    throw DatabaseError(scrubbed(e.message()));
+    throw;
   }
   releaseStatement();
 }
@@ -165,9 +160,9 @@ bool Query::fetchRow() {
   bool got = false;
   try {
     got = d_->statement->next();
-  } catch (const DatabaseError& e) {
+  } catch (const DatabaseError&) {
     d_->exhausted = true;
-    throw DatabaseError(scrubbed(e.message()));
+    throw;
   }
   if (!got) {
     d_->exhausted = true;

@@ -68,7 +68,6 @@ class Query : public DataSet {
   void ensureFirstRow() const;
   void releaseStatement();
   void bindParams();
-  QString scrubbed(const QString& message) const;
 
   std::unique_ptr<Impl> d_;
   Connection* connection_ = nullptr;

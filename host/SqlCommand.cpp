@@ -9,7 +9,6 @@
 #include "data_access/CellValues.h"
 #include "data_access/Connection.h"
 #include "data_access/Driver.h"
-#include "data_access/Secrets.h"
 #include "host/Commands.h"
 #include "host/CommonOptions.h"
 #include "host/ConnectionValues.h"
@@ -64,23 +63,19 @@ QString escapedCellText(const data::CellView& c) {
 // Runs one statement through the connection's driver, so that every cell
 // prints as the database gives it; a query's rows go to standard output.
 void runStatement(data::Connection& connection, const QString& sql) {
-  try {
-    std::unique_ptr<data::DriverStatement> st = connection.driver().prepare(sql);
-    st->execute();
-    if (st->columnCount() == 0) return;
-    QTextStream out(stdout);
-    QStringList header;
-    for (int i = 0; i < st->columnCount(); ++i) header << st->column(i).name;
-    out << header.join('\t') << '\n';
-    while (st->next()) {
-      QStringList cells;
-      for (int i = 0; i < st->columnCount(); ++i) cells << escapedCellText(st->cell(i));
-      out << cells.join('\t') << '\n';
-    }
-    out.flush();
-  } catch (const data::DatabaseError& e) {
-    throw data::DatabaseError(data::withoutSecrets(e.message(), connection.params()));
+  std::unique_ptr<data::DriverStatement> st = connection.driver().prepare(sql);
+  st->execute();
+  if (st->columnCount() == 0) return;
+  QTextStream out(stdout);
+  QStringList header;
+  for (int i = 0; i < st->columnCount(); ++i) header << st->column(i).name;
+  out << header.join('\t') << '\n';
+  while (st->next()) {
+    QStringList cells;
+    for (int i = 0; i < st->columnCount(); ++i) cells << escapedCellText(st->cell(i));
+    out << cells.join('\t') << '\n';
   }
+  out.flush();
 }
 
 int run(const Arguments& args) {

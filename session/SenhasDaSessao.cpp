@@ -22,11 +22,13 @@ QString LeSenhaDoPapel() {
 
 QString LeSenhaOffline() { return platform::requireSetting(platform::kSettingOfflinePassword); }
 
-QString SemSegredo(const QString& mensagem, const QString& segredo) {
-  if (segredo.isEmpty()) return mensagem;
-  QString limpa = mensagem;
-  limpa.replace(segredo, QStringLiteral("***"), Qt::CaseInsensitive);
-  return limpa;
+QString ErroDoPapel(const QString& mensagemDoBanco) {
+  // A role password holds neither "-" nor brackets, so no code can be part
+  // of it.
+  static const QRegularExpression codigo(QStringLiteral("ORA-[0-9]{5}|\\[[0-9A-Z]{5}\\]"));
+  const QRegularExpressionMatch achado = codigo.match(mensagemDoBanco);
+  return QStringLiteral("The database refused to enable the role KALMO_USER%1; the role's password is the setting %2")
+      .arg(achado.hasMatch() ? " (" + achado.captured() + ")" : QString(), platform::kSettingRolePassword);
 }
 
 }  // namespace sessao

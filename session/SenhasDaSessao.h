@@ -18,7 +18,10 @@ QString LeSenhaOffline();
 // True when the text can stand unquoted in the role statement.
 bool SenhaDoPapelValida(const QString& senha);
 
-// The message with every occurrence of the secret replaced by "***".
-QString SemSegredo(const QString& mensagem, const QString& segredo);
+// The error of a refused role statement, built without the statement, which
+// holds the role password, and without the database's text, which may quote
+// the statement back: only the database's error code (ORA-nnnnn, or the
+// ODBC state) is taken from it, so the message never depends on the password.
+QString ErroDoPapel(const QString& mensagemDoBanco);
 
 }  // namespace sessao

@@ -127,8 +127,7 @@ void TGlobal_Library::PreparaSessao(data::Connection& conexao) {
     try {
       q.execSql();
     } catch (const data::DatabaseError& e) {
-      // The database may quote the statement back; the password never leaves.
-      throw data::DatabaseError(sessao::SemSegredo(e.message(), senha));
+      throw data::DatabaseError(sessao::ErroDoPapel(e.message()));
     }
 
     q.setSqlText(sessao::kSqlSetNls);

@@ -48,16 +48,34 @@ TEST(Connection, FailingAfterConnectClosesAgainAndPropagates) {
   EXPECT_EQ(f.db->closes, 1);
 }
 
-TEST(Connection, RefusedConnectNeverShowsThePassword) {
-  FakeConnection f;
-  f.db->refuseWith = "ORA-01017: invalid username/password; logon denied (kalmo/s3cr3t-pw@SERVER)";
-  try {
+TEST(Connection, DriverMessagesPassAsTheyAreWhateverThePassword) {
+  // Drivers build their messages without the password; nothing above them
+  // rewrites a message, which would spell out a password that is a word of
+  // it ("passw***rd").
+  const char* const passwords[] = {"s3cr3t-pw", "o", "invalid", "table", "logon denied"};
+  for (const char* password : passwords) {
+    SCOPED_TRACE(password);
+    FakeConnection f;
+    f.connection.params().set("Password", password);
+    f.db->refuseWith = "ORA-01017: invalid username/password; logon denied";
+    try {
+      f.connection.open();
+      FAIL() << "open should fail";
+    } catch (const DatabaseError& e) {
+      EXPECT_EQ(e.message(), "ORA-01017: invalid username/password; logon denied");
+    }
+    f.db->refuseWith.clear();
     f.connection.open();
-    FAIL() << "open should fail";
-  } catch (const DatabaseError& e) {
-    EXPECT_FALSE(e.message().contains("s3cr3t-pw"));
-    EXPECT_TRUE(e.message().contains("ORA-01017"));
+    Query q(&f.connection);
+    q.setSqlText("select * from no_such_table");
+    try {
+      q.open();
+      FAIL() << "the query should fail";
+    } catch (const DatabaseError& e) {
+      EXPECT_EQ(e.message(), "ORA-00942: table or view does not exist");
+    }
   }
+  FakeConnection f;
   EXPECT_FALSE(f.connection.params().describeWithoutSecrets().contains("s3cr3t-pw"));
 }
 

@@ -1,4 +1,4 @@
-// The server driver: connection text, password scrubbing, and statements
+// The server driver: connection text, messages without the password, and statements
 // through a real ODBC driver (SQLite's, standing in for the server).
 #include <gtest/gtest.h>
 
@@ -37,19 +37,27 @@ TEST(OdbcConnectionString, DatabaseUserAndPasswordBecomeOdbcKeywords) {
   EXPECT_THROW(odbcConnectionString(empty), DatabaseError);
 }
 
-TEST(OdbcDriver, RefusedConnectionDoesNotShowThePassword) {
-  Connection connection;
-  connection.params().set("Database", "odbc:Driver={No Such Driver};Database=x;PWD_HINT=Zx9-secret");
-  connection.params().set("User_Name", "kalmo");
-  connection.params().set("Password", "Zx9-secret");
-  try {
-    connection.open();
-    FAIL() << "open should fail";
-  } catch (const DatabaseError& e) {
-    EXPECT_TRUE(e.message().startsWith("Cannot connect to the database")) << e.message().toStdString();
-    EXPECT_FALSE(e.message().contains("Zx9-secret")) << e.message().toStdString();
+TEST(OdbcDriver, ARefusedConnectionsMessageDoesNotDependOnThePassword) {
+  // The driver's diagnostics as they are: the same for every password, none
+  // holding it or masking the words it spells.
+  QString first;
+  for (const char* password : {"Zx9-secret", "o", "Driver", "found"}) {
+    SCOPED_TRACE(password);
+    Connection connection;
+    connection.params().set("Database", "odbc:Driver={No Such Driver};Database=x");
+    connection.params().set("User_Name", "kalmo");
+    connection.params().set("Password", password);
+    try {
+      connection.open();
+      FAIL() << "open should fail";
+    } catch (const DatabaseError& e) {
+      EXPECT_TRUE(e.message().startsWith("Cannot connect to the database")) << e.message().toStdString();
+      if (first.isEmpty()) first = e.message();
+      EXPECT_EQ(e.message().toStdString(), first.toStdString());
+      EXPECT_FALSE(e.message().contains("Zx9-secret"));
+    }
+    EXPECT_FALSE(connection.connected());
   }
-  EXPECT_FALSE(connection.connected());
 }
 
 bool sqliteOdbcInstalled() {

@@ -51,6 +51,11 @@ class LoadedModule : public ::testing::Test {
     EXPECT_GE(n, 0) << buffer;
     return QString::fromUtf8(buffer);
   }
+  // The error of a query in the module's session (empty when it succeeds).
+  QString queryError(const char* sql) {
+    char buffer[2048];
+    return query_(sql, buffer, sizeof buffer) < 0 ? QString::fromUtf8(buffer) : QString();
+  }
   QString objects() { return probeText(objects_); }
   QString destructions() { return probeText(destructions_); }
   static QString probeText(std::int32_t (*probe)(char*, std::int32_t)) {
@@ -146,6 +151,41 @@ TEST_F(LoadedModule, BadConnectionsFailTheCallWithoutHarm) {
   useTestSettings();
   DBSyncXE(0, 0, connectionText("3").constData());  // the module still works
   EXPECT_EQ(lastError(), QString());
+  LibExit();
+}
+
+TEST_F(LoadedModule, MessagesDoNotDependOnThePasswords) {
+  // Passwords that are words or letters of the messages: each message is the
+  // one that any other password gives, none spelled out by a mask.
+  auto failureOf = [&](const QByteArray& text) {
+    DBSyncXE(0, 0, text.constData());
+    return lastError();
+  };
+  const QString wrongAccount = failureOf(connectionText("3", "wrong-acct-pw"));
+  EXPECT_TRUE(wrongAccount.contains("ORA-01017: invalid username/password; logon denied")) << wrongAccount.toStdString();
+  for (const char* password : {"o", "invalid", "ORA-01017", "logon denied"})
+    EXPECT_EQ(failureOf(connectionText("3", password)).toStdString(), wrongAccount.toStdString());
+
+  const QString wrongRole = [&] {
+    qputenv("RASTREIO_ROLE_PASSWORD", "WRONGROLEPW99");
+    return failureOf(connectionText("3"));
+  }();
+  EXPECT_TRUE(wrongRole.contains("ORA-01979")) << wrongRole.toStdString();
+  for (const char* role : {"O", "KALMO", "ROLE", "USER"}) {
+    qputenv("RASTREIO_ROLE_PASSWORD", role);
+    EXPECT_EQ(failureOf(connectionText("3")).toStdString(), wrongRole.toStdString());
+  }
+  useTestSettings();
+
+  // A failing query in a session whose account password is a single letter.
+  QString queryErrors[2];
+  const char* const accounts[] = {"Q7x-acct", "o"};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(failureOf(QByteArray("SERVER NAME=:memory:\r\nUSER NAME=u\r\nPASSWORD=") + accounts[i]), QString());
+    queryErrors[i] = queryError("select * from no_such_table");
+  }
+  EXPECT_TRUE(queryErrors[0].startsWith("ORA-00942")) << queryErrors[0].toStdString();
+  EXPECT_EQ(queryErrors[1].toStdString(), queryErrors[0].toStdString());
   LibExit();
 }
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "data_access/Secrets.h"
 #include "data_access/SqlParameters.h"
 #include "data_access/drivers/odbc/OdbcConnectionString.h"
 
@@ -18,7 +17,6 @@ struct OdbcDriver::Handles {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool connected = false;
-  QString password;  // only to scrub it from messages
 };
 
 namespace {
@@ -27,9 +25,10 @@ using Handles = OdbcDriver::Handles;
 
 bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-// The diagnostic records of a handle, "[state] message" each, without the
-// password.
-QString diagnostics(SQLSMALLINT type, SQLHANDLE handle, const QString& password) {
+// The diagnostic records of a handle, "[state] message" each, as the driver
+// gives them. The password reaches the driver only in the connection text,
+// which its messages do not repeat.
+QString diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   QStringList lines;
   for (SQLSMALLINT i = 1; i <= 8; ++i) {
     SQLCHAR state[6] = {0};
@@ -40,11 +39,11 @@ QString diagnostics(SQLSMALLINT type, SQLHANDLE handle, const QString& password)
     lines << QString("[%1] %2").arg(QString::fromLatin1(reinterpret_cast<char*>(state)),
                                      QString::fromUtf8(reinterpret_cast<char*>(text)).trimmed());
   }
-  return withoutSecret(lines.isEmpty() ? QString("unknown ODBC error") : lines.join("; "), password);
+  return lines.isEmpty() ? QString("unknown ODBC error") : lines.join("; ");
 }
 
-[[noreturn]] void failWith(const QString& what, SQLSMALLINT type, SQLHANDLE handle, const QString& password) {
-  throw DatabaseError(what + ": " + diagnostics(type, handle, password));
+[[noreturn]] void failWith(const QString& what, SQLSMALLINT type, SQLHANDLE handle) {
+  throw DatabaseError(what + ": " + diagnostics(type, handle));
 }
 
 // How a result column is read.
@@ -180,10 +179,10 @@ class OdbcStatement : public DriverStatement {
     types_.resize(names_.size(), DataType::Unknown);
 
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &stmt_)))
-      failWith("Cannot create a statement", SQL_HANDLE_DBC, h_->dbc, h_->password);
+      failWith("Cannot create a statement", SQL_HANDLE_DBC, h_->dbc);
     QByteArray utf8 = text.toUtf8();
     if (!succeeded(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(utf8.data()), static_cast<SQLINTEGER>(utf8.size())))) {
-      QString message = diagnostics(SQL_HANDLE_STMT, stmt_, h_->password);
+      QString message = diagnostics(SQL_HANDLE_STMT, stmt_);
       SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
       stmt_ = SQL_NULL_HSTMT;
       throw DatabaseError(message);
@@ -214,7 +213,7 @@ class OdbcStatement : public DriverStatement {
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     bindAll();
     SQLRETURN rc = SQLExecute(stmt_);
-    if (!succeeded(rc) && rc != SQL_NO_DATA) failWith("Statement failed", SQL_HANDLE_STMT, stmt_, h_->password);
+    if (!succeeded(rc) && rc != SQL_NO_DATA) failWith("Statement failed", SQL_HANDLE_STMT, stmt_);
     describe();
     SQLLEN rows = 0;
     rowsAffected_ = succeeded(SQLRowCount(stmt_, &rows)) && rows > 0 ? rows : 0;
@@ -236,7 +235,7 @@ class OdbcStatement : public DriverStatement {
     if (columns_.empty()) return false;
     SQLRETURN rc = SQLFetch(stmt_);
     if (rc == SQL_NO_DATA) return false;
-    if (!succeeded(rc)) failWith("Cannot read the next row", SQL_HANDLE_STMT, stmt_, h_->password);
+    if (!succeeded(rc)) failWith("Cannot read the next row", SQL_HANDLE_STMT, stmt_);
     for (int i = 0; i < static_cast<int>(columns_.size()); ++i) readCell(i);
     return true;
   }
@@ -259,7 +258,7 @@ class OdbcStatement : public DriverStatement {
     if (described_) return;
     checkConnected();
     SQLSMALLINT count = 0;
-    if (!succeeded(SQLNumResultCols(stmt_, &count))) failWith("Cannot describe the result", SQL_HANDLE_STMT, stmt_, h_->password);
+    if (!succeeded(SQLNumResultCols(stmt_, &count))) failWith("Cannot describe the result", SQL_HANDLE_STMT, stmt_);
     if (count == 0) return;  // perhaps only known after execution
     described_ = true;
     for (SQLUSMALLINT i = 1; i <= count; ++i) {
@@ -267,7 +266,7 @@ class OdbcStatement : public DriverStatement {
       SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
       SQLULEN size = 0;
       if (!succeeded(SQLDescribeCol(stmt_, i, name, sizeof name, &nameLength, &sqlType, &size, &digits, &nullable)))
-        failWith("Cannot describe a column", SQL_HANDLE_STMT, stmt_, h_->password);
+        failWith("Cannot describe a column", SQL_HANDLE_STMT, stmt_);
       Fetch fetch = Fetch::Text;
       columns_.push_back(describeAsOracle(QString::fromUtf8(reinterpret_cast<char*>(name)), sqlType, size, digits, &fetch));
       fetch_.push_back(fetch);
@@ -282,7 +281,7 @@ class OdbcStatement : public DriverStatement {
     const auto col = static_cast<SQLUSMALLINT>(i + 1);
     SQLLEN indicator = 0;
     auto check = [&](SQLRETURN rc) {
-      if (!succeeded(rc)) failWith("Cannot read column " + columns_[i].name, SQL_HANDLE_STMT, stmt_, h_->password);
+      if (!succeeded(rc)) failWith("Cannot read column " + columns_[i].name, SQL_HANDLE_STMT, stmt_);
     };
     switch (fetch_[i]) {
       case Fetch::Integer: {
@@ -406,7 +405,7 @@ class OdbcStatement : public DriverStatement {
                                 static_cast<SQLLEN>(p.bytes.size()), &p.indicator);
           break;
       }
-      if (!succeeded(rc)) failWith("Cannot bind parameter '" + names_[n] + "'", SQL_HANDLE_STMT, stmt_, h_->password);
+      if (!succeeded(rc)) failWith("Cannot bind parameter '" + names_[n] + "'", SQL_HANDLE_STMT, stmt_);
     }
   }
 
@@ -435,7 +434,6 @@ void OdbcDriver::open(const ConnectionParams& params) {
   if (h_->connected) return;
   // Statements of an earlier session keep the old handles; start afresh.
   h_ = std::make_shared<Handles>();
-  h_->password = params.value("Password");
   const QString text = odbcConnectionString(params);
   if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h_->env)))
     throw DatabaseError("Cannot initialise ODBC");
@@ -453,7 +451,7 @@ void OdbcDriver::open(const ConnectionParams& params) {
   std::memset(out, 0, sizeof out);  // the completed text may hold the password
   utf8.fill('\0');
   if (!succeeded(rc)) {
-    QString message = diagnostics(SQL_HANDLE_DBC, h_->dbc, h_->password);
+    QString message = diagnostics(SQL_HANDLE_DBC, h_->dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, h_->env);
     h_->dbc = SQL_NULL_HDBC;

@@ -6,8 +6,9 @@
 // them (see DataTypes.h). Texts travel as UTF-8 (for Oracle, set NLS_LANG to
 // an AL32UTF8 character set in the environment).
 //
-// Connection: see OdbcConnectionString.h. The password never appears in an
-// error message: the driver's messages are scrubbed of it.
+// Connection: see OdbcConnectionString.h. The password goes to the ODBC
+// driver in the connection text only; the errors are the driver's
+// diagnostics as it gives them, which never repeat that text.
 //
 // Reaching an Oracle server: install Oracle's Instant Client with its ODBC
 // package, register its driver in /etc/odbcinst.ini (odbc_update_ini.sh does
