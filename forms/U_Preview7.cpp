@@ -255,6 +255,10 @@ void TCF_Preview7::buildMenu() {
   Exportarplanilha1 = forms::addMenuEntry(*PopupMenu1, "Exportarplanilha1", "Exportar planilha (CSV/XLSX)...",
                                           QKeySequence(), [this](QObject* s) { Exportarplanilha1Click(s); });
   Exportarplanilha1->setVisible(false);
+  Agruparporproduto1 = forms::addMenuEntry(*PopupMenu1, "Agruparporproduto1", "Agrupar por produto", QKeySequence(),
+                                           [this](QObject* s) { Agruparporproduto1Click(s); });
+  Agruparporproduto1->setCheckable(true);
+  Agruparporproduto1->setVisible(false);
   N1 = forms::addMenuSeparator(*PopupMenu1, "N1");
   Irparapgina1 = forms::addMenuEntry(*PopupMenu1, "Irparapgina1", QString::fromUtf8("Ir para página ..."),
                                      QKeySequence("Ctrl+G"), [this](QObject* s) { Irparapgina1Click(s); });
@@ -269,6 +273,18 @@ void TCF_Preview7::buildMenu() {
 void TCF_Preview7::setRowsWriter(RowsWriter writer) {
   rowsWriter_ = std::move(writer);
   Exportarplanilha1->setVisible(static_cast<bool>(rowsWriter_));
+}
+
+void TCF_Preview7::setProductGrouping(ProductGrouping grouping, bool on) {
+  productGrouping_ = std::move(grouping);
+  Agruparporproduto1->setChecked(on);
+  Agruparporproduto1->setVisible(static_cast<bool>(productGrouping_));
+}
+
+void TCF_Preview7::Agruparporproduto1Click(QObject*) {
+  if (!productGrouping_) return;
+  productGrouping_(Agruparporproduto1->isChecked());
+  generatePages();
 }
 
 void TCF_Preview7::Exportarplanilha1Click(QObject*) {
@@ -317,6 +333,11 @@ void TCF_Preview7::FormShow(QObject*) {
 
 void TCF_Preview7::NumEdit1Enter(QObject*) {
   if (Executed) return;
+  generatePages();
+}
+
+void TCF_Preview7::generatePages() {
+  pageCounter_->stop();
   // Set only once the first page is there: after a failure, entering the
   // field again tries again.
   ppViewer1->generate();

@@ -26,6 +26,12 @@
 // (CSV/XLSX)...", which asks for the file through the user-interaction seam
 // and has the rows written as CSV or XLSX. Without a writer the entry is
 // hidden.
+//
+// Likewise a window may give it a way to group its report by product
+// (setProductGrouping); the popup menu then offers the check entry "Agrupar
+// por produto", which regroups the report and generates its pages again in
+// the same window: the page field, the status line, the page count, find
+// and printing all go by the new pages. Without it the entry is hidden.
 #include <QDialog>
 #include <functional>
 
@@ -64,6 +70,8 @@ class TCF_Preview7 : public QDialog {
  public:
   // Writes the report's rows to a file of the kind given; errors throw.
   using RowsWriter = std::function<void(const QString& path, RowsFileKind kind)>;
+  // Groups the report by product (true) or as it comes (false); errors throw.
+  using ProductGrouping = std::function<void(bool byProduct)>;
 
   explicit TCF_Preview7(QWidget* parent = nullptr);
   ~TCF_Preview7() override;
@@ -89,6 +97,7 @@ class TCF_Preview7 : public QDialog {
   QMenu* PopupMenu1;
   QAction* Imprime1;
   QAction* Exportarplanilha1;  // shown only with a rows writer
+  QAction* Agruparporproduto1;  // a check entry, shown only with a product grouping
   QAction* N1;
   QAction* Irparapgina1;
   QAction* Zoom1;
@@ -106,6 +115,10 @@ class TCF_Preview7 : public QDialog {
   // Gives the window a writer of the report's rows (empty: none), which
   // shows the menu entry that exports them.
   void setRowsWriter(RowsWriter writer);
+  // Gives the window the way to group the report by product (empty: none),
+  // which shows the entry that does it, checked when `on` (the report's
+  // grouping now).
+  void setProductGrouping(ProductGrouping grouping, bool on);
   // True once the pages have been generated in this showing.
   bool executed() const { return Executed; }
 
@@ -127,6 +140,9 @@ class TCF_Preview7 : public QDialog {
   // Asks for the file, then writes the rows there; the status line says
   // where they went. Cancelling the question writes nothing.
   void Exportarplanilha1Click(QObject* Sender);
+  // Groups the report as the entry's check now says and generates the
+  // pages again, showing the first.
+  void Agruparporproduto1Click(QObject* Sender);
   void Irparapgina1Click(QObject* Sender);
   void Zoom1Click(QObject* Sender);
   void Sair1Click(QObject* Sender);
@@ -141,6 +157,9 @@ class TCF_Preview7 : public QDialog {
   void buildToolBar();
   void buildMenu();
   void showStatus();
+  // Generates the pages anew, showing the first; the rest are counted once
+  // it is on the screen.
+  void generatePages();
   void writeStatus(const QString& text);
   // Generates missing pages for a short while; stops once all are known,
   // and waits while a modal window other than this one is shown.
@@ -150,6 +169,7 @@ class TCF_Preview7 : public QDialog {
 
   bool Executed = false;
   RowsWriter rowsWriter_;
+  ProductGrouping productGrouping_;
   QTimer* pageCounter_;
   QTimer* countingStart_;  // starts pageCounter_ once the first page is on the screen
 };

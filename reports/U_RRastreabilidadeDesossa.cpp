@@ -234,6 +234,8 @@ TFiltrosRastreabilidade TF_RRastreabilidadeDesossa::filtros() const {
 void TF_RRastreabilidadeDesossa::B_VisualizaClick(QObject* Sender) {
   TCF_Print_Form7::B_VisualizaClick(Sender);
   cds_Relatorio.close();
+  // Each run starts as the default report; the preview may regroup it.
+  Relatorio->setAgrupaPorProduto(false);
   try {
     AplicaFiltros(Q_Relatorio, filtros());
   } catch (const EFiltroRecusado& recusa) {
@@ -258,6 +260,8 @@ void TF_RRastreabilidadeDesossa::B_VisualizaClick(QObject* Sender) {
       ~Esquece() { CF_Preview7 = nullptr; }
     } esquece;
     preview->setRowsWriter(reports::EscritorPlanilha(cds_Relatorio, reports::ColunasPlanilhaDesossa()));
+    preview->setProductGrouping([this](bool porProduto) { Relatorio->setAgrupaPorProduto(porProduto); },
+                                Relatorio->agrupaPorProduto());
     preview->Execute(ppRelatorio);
   }
   if (Sender == static_cast<QObject*>(B_Imprime)) {

@@ -12,7 +12,9 @@
 // silently), loads the rows and runs the report. The data part, the report
 // definition ppRelatorio and its band events belong to Relatorio, which the
 // window holds for its life; the window's own ppRelatorioBeforePrint and
-// ppGroupFooterBand1BeforePrint are those events.
+// ppGroupFooterBand1BeforePrint are those events. Every run starts with the
+// report as it comes; the preview's "Agrupar por produto" regroups it by
+// product over the rows already loaded.
 //
 // Made with createForm<TF_RRastreabilidadeDesossa>(...), which runs
 // FormCreate; OnShow runs FormShow and OnClose FormClose.

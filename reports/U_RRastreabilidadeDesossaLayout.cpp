@@ -43,6 +43,11 @@ void cabecalhoDePagina(Report& r) {
   logo.setKeepAspectRatio(true);
   logo.setCenter(true);
   h.addLabel("ppLabel1", "Rastreabilidade da Desossa", {212.196, 14.023, 70.908, 6.085}, b14, Alignment::Right);
+  // Left of the title, on its baseline; shown only when the report is
+  // grouped by product, so that a printed page says how it was made.
+  h.addLabel(QString::fromLatin1(kRotuloAgrupadoPorProduto), "Agrupado por produto", {160.0, 16.14, 50.0, 3.969}, b9,
+             Alignment::Right)
+      .setVisible(false);
   h.addLine("ppLine1", {0, 23.548, 283.634, 1.058});
   h.addLabel("ppLabel3", "Linha Produção:", {4.763, 24.871, 25.135, 3.704}, b9, Alignment::Right);
   h.addDataText("ppDBText2", "P_LINHA_PRODUCAO", {30.956, 24.606, 90.223, 4.233}, b9);

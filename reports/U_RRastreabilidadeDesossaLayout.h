@@ -5,7 +5,9 @@
 // (CODIGO_PRODUTO) with the column captions, a line per weighing, the
 // group's weight total, and after each group the box section (the
 // sub-report ppSubReport1 with its child report ppChildReport1 in two
-// columns); a page footer with the main data's USUARIO.
+// columns); a page footer with the main data's USUARIO. Beside the title
+// stands a hidden label, "Agrupado por produto", which the owner shows when
+// it runs the report over the rows ordered by product.
 //
 // Every band and component carries its name, so that the band events (bound
 // by the owner of the definition) and tests find them with findComponent /
@@ -16,6 +18,9 @@ class Report;
 }  // namespace report
 
 namespace reports {
+
+// The page header's label "Agrupado por produto", hidden in the definition.
+inline constexpr const char* kRotuloAgrupadoPorProduto = "ppLabelAgrupadoPorProduto";
 
 // Lays the definition into an empty report: ppBDEPipeline1 is the main data
 // (the report rows), ppBDEPipeline2 the boxes of the section.

@@ -67,6 +67,19 @@ void TRelatorioRastreabilidadeDesossa::ppGroupFooterBand1BeforePrint() {
   Dados.cds_Caixas.open();
 }
 
+// The statement orders the rows by slaughter sequence (nulls last), so a
+// stable index on the product code alone gives product, then sequence, with
+// rows of one product and sequence in the statement's order. An index on
+// the sequence as well would put the null sequences first.
+void TRelatorioRastreabilidadeDesossa::setAgrupaPorProduto(bool on) {
+  Dados.cds_Relatorio.setIndexFieldNames(on ? QStringLiteral("CODIGO_PRODUTO") : QString());
+  ppRelatorio.findComponent(QString::fromLatin1(reports::kRotuloAgrupadoPorProduto))->setVisible(on);
+}
+
+bool TRelatorioRastreabilidadeDesossa::agrupaPorProduto() const {
+  return !Dados.cds_Relatorio.indexFieldNames().isEmpty();
+}
+
 void TRelatorioRastreabilidadeDesossa::Executa(const TFiltrosRastreabilidade& filtros,
                                                const std::function<void()>& saida) {
   Dados.cds_Relatorio.close();

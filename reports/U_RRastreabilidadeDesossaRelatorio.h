@@ -18,6 +18,14 @@
 //                                  group's last row and the chosen box (0 =
 //                                  every box), which the box section lists.
 //
+// Grouped by product (off by default, and off again for every new instance):
+// the same definition and events over the same rows, ordered by product
+// code and, within a product, as the statement returned them (by slaughter
+// sequence). Each product then forms one group with one total and one box
+// section, and the page header shows "Agrupado por produto". The rows are
+// reordered in memory (an index of cds_Relatorio): the statement and its
+// text stay those of the default report, and no query runs again.
+//
 // Database errors of the box query are not caught: they end the generation
 // and reach whoever asked for the pages.
 #include <QImage>
@@ -55,6 +63,12 @@ class TRelatorioRastreabilidadeDesossa : public QObject {
 
   void ppRelatorioBeforePrint();
   void ppGroupFooterBand1BeforePrint();
+
+  // Turns the grouping by product on or off; it holds for every generation
+  // and export from then on, loaded rows included (they are reordered at
+  // once, open or not).
+  void setAgrupaPorProduto(bool on);
+  bool agrupaPorProduto() const;
 
   // The report without a window: checks and binds the filters as the
   // window does (AplicaFiltros), loads the rows, writes every page to the

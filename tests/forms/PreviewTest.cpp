@@ -307,11 +307,13 @@ TEST(Preview, RowsFileKindFollowsTheExtensionElseTheFilter) {
   }
 }
 
-TEST(Preview, SpreadsheetEntryShowsOnlyWithARowsWriter) {
+TEST(Preview, SpreadsheetAndGroupingEntriesShowOnlyWhenTheWindowGivesThem) {
   Preview p;
   EXPECT_FALSE(p.w.Exportarplanilha1->isVisible());
+  EXPECT_FALSE(p.w.Agruparporproduto1->isVisible());
   p.run([&] {
     EXPECT_FALSE(forms_test::clickMenuEntry(*p.w.ppViewer1, QPoint(200, 200), p.w.Exportarplanilha1));
+    EXPECT_FALSE(forms_test::clickMenuEntry(*p.w.ppViewer1, QPoint(200, 200), p.w.Agruparporproduto1));
     // The other entries are there.
     EXPECT_TRUE(forms_test::clickMenuEntry(*p.w.ppViewer1, QPoint(200, 200), p.w.Irparapgina1));
     EXPECT_EQ(p.focus(), p.w.NumEdit1);

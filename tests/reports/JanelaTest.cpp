@@ -12,6 +12,7 @@
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal_kl.h"
 #include "platform/FormatSettings.h"
+#include "report_engine/Archive.h"
 #include "report_engine/PageSink.h"
 #include "report_engine/PageViewer.h"
 #include "report_engine/PrintDialog.h"
@@ -312,4 +313,77 @@ TEST_F(Janela, PreviewMenuWritesTheReportRowsAsXlsxAndCsvAndThePagesGoOn) {
   EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
   EXPECT_EQ(QString::fromUtf8(leitor.readAllStandardOutput()).trimmed().toInt(), linhas);
   EXPECT_EQ(linhas, 5);
+}
+
+TEST_F(Janela, PreviewRegroupsByProductInPlaceAndTheCountFindAndPrintingFollow) {
+  // Line 10 in slaughter order: 502, 502, 501, 501, 501 and, added here, a
+  // received item of 502 at sequence 6: three groups, two by product.
+  for (const char* sql :
+       {"insert into kalmo_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, data_abate, valor_ph, "
+        "sequencia_abate, dia) values (3, DATE '2024-02-28', 5.7, 6, '997')",
+        "insert into kalmo_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_item_rastreado) values (3, 3)",
+        "insert into kalmo_pcp.lote_entrada (id_lote_entrada, numero_caixa, id_item_recepcao_produto) values (6, 7006, 3)",
+        "insert into kalmo_pec.pesagem_desossa values (1000, NULL, 2, 6, '00000000000006A', 3)"})
+    sessao.exec(QString::fromUtf8(sql));
+  janela->DBLookupComboBoxLinha->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(janela->DBLookupComboBoxLinha, Qt::Key_Down);
+  QTemporaryDir dir;
+  const QString impresso = dir.filePath("agrupado.raf");
+  const QString agrupado = QStringLiteral("Agrupado por produto");
+  auto contados = [](TCF_Preview7& p) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.ppViewer1->pageCountKnown(); }, 10000));
+    return p.ppViewer1->pageCount();
+  };
+  int padrao = -1, porProduto = -1, deVolta = -1;
+  QString status;
+  std::optional<report::PageViewer::FindHit> achado;
+  ui.answerNextModal([&](QDialog& d) {
+    auto& preview = dynamic_cast<TCF_Preview7&>(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_FALSE(preview.Agruparporproduto1->isChecked());
+    padrao = contados(preview);
+    QTest::mouseClick(preview.SpeedButton5, Qt::LeftButton);  // page 2
+
+    EXPECT_TRUE(forms_test::clickMenuEntry(*preview.ppViewer1, QPoint(100, 100), preview.Agruparporproduto1));
+    EXPECT_TRUE(preview.Agruparporproduto1->isChecked());
+    EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
+    EXPECT_EQ(preview.NumEdit1->Value(), 1);
+    porProduto = contados(preview);
+    status = preview.L_Status->text();
+    achado = preview.ppViewer1->find(agrupado);
+
+    // Printed from the preview (to an archive, chosen in the print dialog).
+    ui.answerNextModal([&](QDialog& dialogo) {
+      auto& pd = dynamic_cast<report::PrintDialog&>(dialogo);
+      report::PrintChoice c = pd.choice();
+      c.destination = report::PrintDestination::Archive;
+      c.fileName = impresso;
+      pd.setChoice(c);
+      return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(preview.B_Imprime, Qt::LeftButton);
+
+    EXPECT_TRUE(forms_test::clickMenuEntry(*preview.ppViewer1, QPoint(100, 100), preview.Agruparporproduto1));
+    EXPECT_FALSE(preview.Agruparporproduto1->isChecked());
+    deVolta = contados(preview);
+    return int(QDialog::Rejected);
+  });
+  QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+  EXPECT_TRUE(ui.modalAnswers.empty());
+  EXPECT_TRUE(ui.messages.empty());
+
+  EXPECT_LT(porProduto, padrao);
+  EXPECT_EQ(deVolta, padrao);
+  EXPECT_EQ(status, QStringLiteral("Página 1 de %1").arg(porProduto));
+  ASSERT_TRUE(achado.has_value());
+  EXPECT_EQ(achado->page, 1);
+  report::ArchiveReader arquivo(impresso);
+  EXPECT_EQ(arquivo.pageCount(), porProduto);
+  EXPECT_TRUE(arquivo.page(0).texts().contains(agrupado));
+
+  // The next run starts as the default report again.
+  const Execucao outra = pressiona(janela->B_Visualiza);
+  EXPECT_TRUE(outra.preview);
+  EXPECT_FALSE(outra.pagina1.contains(agrupado));
+  EXPECT_FALSE(janela->Relatorio->agrupaPorProduto());
 }

@@ -22,7 +22,7 @@ struct Pesagem {
   double peso = 1;
   double ordem = 100;
   QString pecuarista = QStringLiteral("João da Silva");
-  double sequencia = 1;
+  platform::Value sequencia = 1.0;  // null for none
 };
 
 // The header columns, the same in every row (null = the filter is off).
