@@ -62,6 +62,14 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem
                                                       const char* periodoFinal, const char* dataAbate,
                                                       const char* numeroCaixa, const char* arquivo,
                                                       std::int32_t formato);
+// The same run grouped by product: the same arguments and results, the rows
+// ordered by product code (then as the report orders them), one group, one
+// total and one box section per product, and "Agrupado por produto" in the
+// page header. The CSV and XLSX rows come in that order too.
+RASTREIO_EXPORT std::int32_t RastreioExportaRelatorioPorProduto(double linha, double ordem, const char* periodoInicial,
+                                                                const char* periodoFinal, const char* dataAbate,
+                                                                const char* numeroCaixa, const char* arquivo,
+                                                                std::int32_t formato);
 
 // The recall trace "Rastreabilidade Reversa" without a window, straight to a
 // file, on the connection that DBSyncXE opened. Each filter is a text, null

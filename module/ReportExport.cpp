@@ -1,5 +1,6 @@
-// RastreioExportaRelatorio: the report with given filters straight to a file
-// or a print queue.
+// RastreioExportaRelatorio and RastreioExportaRelatorioPorProduto: the
+// report with given filters straight to a file or a print queue, as it comes
+// or grouped by product.
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
 #include "module/ReportExport.h"
@@ -38,10 +39,11 @@ void RecusaArquivoDoBanco(data::Connection& conexao, const QString& arquivo) {
               .arg(arquivo));
 }
 
-RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem, const char* periodoInicial,
-                                                      const char* periodoFinal, const char* dataAbate,
-                                                      const char* numeroCaixa, const char* arquivo,
-                                                      std::int32_t formato) {
+namespace {
+
+std::int32_t ExportaRelatorio(double linha, double ordem, const char* periodoInicial, const char* periodoFinal,
+                              const char* dataAbate, const char* numeroCaixa, const char* arquivo,
+                              std::int32_t formato, bool porProduto) {
   std::int32_t resultado = 0;
   ExecutaPontoDeEntrada([&] {
     if (!Global_Library) throw platform::Error(QStringLiteral("The module is not loaded (the session module does not exist)"));
@@ -61,6 +63,7 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem
 
     if (!impressora) RecusaArquivoDoBanco(Global_Library->DBXConnection, Texto(arquivo));
     TRelatorioRastreabilidadeDesossa relatorio(&Global_Library->DBXConnection);
+    relatorio.setAgrupaPorProduto(porProduto);
     try {
       if (impressora) relatorio.Imprime(filtros, arquivo ? Texto(arquivo) : QString());
       else relatorio.Exporta(filtros, Texto(arquivo), tipo);
@@ -71,4 +74,20 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem
   });
   if (resultado == 0 && !UltimaFalha().isEmpty()) resultado = 2;
   return resultado;
+}
+
+}  // namespace
+
+RASTREIO_EXPORT std::int32_t RastreioExportaRelatorio(double linha, double ordem, const char* periodoInicial,
+                                                      const char* periodoFinal, const char* dataAbate,
+                                                      const char* numeroCaixa, const char* arquivo,
+                                                      std::int32_t formato) {
+  return ExportaRelatorio(linha, ordem, periodoInicial, periodoFinal, dataAbate, numeroCaixa, arquivo, formato, false);
+}
+
+RASTREIO_EXPORT std::int32_t RastreioExportaRelatorioPorProduto(double linha, double ordem, const char* periodoInicial,
+                                                                const char* periodoFinal, const char* dataAbate,
+                                                                const char* numeroCaixa, const char* arquivo,
+                                                                std::int32_t formato) {
+  return ExportaRelatorio(linha, ordem, periodoInicial, periodoFinal, dataAbate, numeroCaixa, arquivo, formato, true);
 }
