@@ -25,6 +25,9 @@ constexpr Option kOptions[] = {
     {"--periodo", "DD/MM/YYYY:DD/MM/YYYY", "the production period, first and last day"},
     {"--abate", "DD/MM/YYYY", "the slaughter date"},
     {"--caixa", "N", "the box number (0: every box)"},
+    {"--agrupar-por-produto", nullptr,
+     "group the report by product: one group, one total and one box list per product, \"Agrupado por produto\" "
+     "in the page header (the rows of csv and xlsx in that order)"},
     {"--out", "FILE", "the file to write; it is left as it was when the run fails"},
     {"--format", "pdf|archive|csv|xlsx", "pdf (default), archive, or the report's rows as csv or xlsx"},
     {"--printer", "QUEUE",
@@ -41,6 +44,7 @@ int run(const Arguments& args) {
   const std::optional<QByteArray> abate = textOption(args, "--abate"), caixa = textOption(args, "--caixa");
   std::optional<QByteArray> inicial, final_;
   std::int32_t format = 0;
+  const bool porProduto = args.has("--agrupar-por-produto");
   try {
     if (args.has("--company")) company = companyOption(args.value("--company"));
     if (args.has("--linha")) linha = numberOption("--linha", args.value("--linha"));
@@ -62,10 +66,14 @@ int run(const Arguments& args) {
     // The module takes the queue's name where a file's would go.
     const QByteArray file = (printer.isEmpty() ? out : printer).toUtf8();
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
-      const std::int32_t result = module.RastreioExportaRelatorio(*linha, ordem, orNull(inicial), orNull(final_),
-                                                                  orNull(abate), orNull(caixa), file.constData(), format);
+      const char* entrada = porProduto ? "RastreioExportaRelatorioPorProduto" : "RastreioExportaRelatorio";
+      const ModuleLibrary::ExportFn exporta =
+          porProduto ? module.RastreioExportaRelatorioPorProduto : module.RastreioExportaRelatorio;
+      if (!exporta) throw platform::Error(QStringLiteral("The module has no entry point %1").arg(entrada));
+      const std::int32_t result = exporta(*linha, ordem, orNull(inicial), orNull(final_), orNull(abate), orNull(caixa),
+                                          file.constData(), format);
       if (result == 1) throw RefusedFilter(module.lastFailure());
-      module.checkLastCall("RastreioExportaRelatorio");
+      module.checkLastCall(entrada);
     });
     if (printer.isEmpty()) std::printf("rastreio export: %s written\n", file.constData());
     else std::printf("rastreio export: sent to the printer %s\n", file.constData());
@@ -84,7 +92,8 @@ int run(const Arguments& args) {
 const Command kExportCommand{
     "export",
     "run the report with given filters straight to a file (PDF, archive, CSV or XLSX) or a print queue",
-    "--server [--company] --linha [--ordem] [--periodo] [--abate] [--caixa] (--out [--format] | --printer) [--library]",
+    "--server [--company] --linha [--ordem] [--periodo] [--abate] [--caixa] [--agrupar-por-produto] "
+    "(--out [--format] | --printer) [--library]",
     kOptions,
     "The filters are checked with the report window's own checks: a refused filter prints the window's message and "
     "exits with status 1, writing or printing nothing. {account}",

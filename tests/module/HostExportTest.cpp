@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 #include "tests/module/DemoDatabase.h"
 #include "tests/support/PdfStructure.h"
@@ -65,6 +68,46 @@ TEST(HostExport, WritesTheReportOfTheChosenOrderAsPdfOrArchive) {
   EXPECT_FALSE(text.contains("Data de Produção:"));
   EXPECT_TRUE(text.contains("Rastreabilidade Camara"));
   EXPECT_TRUE(text.contains("Total Produto:"));
+}
+
+TEST(HostExport, GroupedByProductEachProductIsOneGroupAndTheRowsAreTheSame) {
+  const QString ordem = ordemDaLinha11();
+  ASSERT_FALSE(ordem.isEmpty());
+  QTemporaryDir dir;
+  for (const char* format : {"pdf", "csv"})
+    for (const bool agrupado : {false, true}) {
+      QStringList filters = {"--ordem", ordem, "--format", format};
+      if (agrupado) filters << "--agrupar-por-produto";
+      const QString out = dir.filePath(QStringLiteral("%1.%2").arg(agrupado ? "produto" : "padrao", format));
+      ProcessResult r = runRastreio(exportArgs(out, filters));
+      ASSERT_EQ(r.exitCode, 0) << format << agrupado << r.err.toStdString();
+    }
+
+  // The rows of the CSV: the same rows, ordered by product, a product's rows
+  // in the report's order (by slaughter sequence).
+  auto rows = [&](const char* name) {
+    QStringList lines = QString::fromUtf8(contentOf(dir.filePath(name))).split("\r\n", Qt::SkipEmptyParts);
+    lines.removeFirst();  // the header
+    return lines;
+  };
+  const QStringList padrao = rows("padrao.csv"), produto = rows("produto.csv");
+  auto produtoDe = [](const QString& row) { return row.section(';', 2, 2).toInt(); };
+  QStringList esperado = padrao;
+  std::stable_sort(esperado.begin(), esperado.end(),
+                   [&](const QString& a, const QString& b) { return produtoDe(a) < produtoDe(b); });
+  EXPECT_EQ(produto, esperado);
+  QSet<int> produtos;
+  for (const QString& row : padrao) produtos.insert(produtoDe(row));
+  ASSERT_GT(padrao.size(), produtos.size());
+
+  // The PDF: one total per product, the header saying how it was made.
+  const QString textoPadrao = pdfText(dir.filePath("padrao.pdf"));
+  const QString textoProduto = pdfText(dir.filePath("produto.pdf"));
+  EXPECT_TRUE(pdfStructureIsSound(dir.filePath("produto.pdf")));
+  EXPECT_EQ(textoProduto.count("Total Produto:"), produtos.size());
+  EXPECT_GT(textoPadrao.count("Total Produto:"), produtos.size());
+  EXPECT_FALSE(textoPadrao.contains("Agrupado por produto"));
+  EXPECT_EQ(textoProduto.count("Agrupado por produto"), textoProduto.count("Rastreabilidade da Desossa"));
 }
 
 TEST(HostExport, RefusedFiltersPrintTheWindowsMessageAndWriteNothing) {
