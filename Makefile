@@ -1,5 +1,6 @@
 # The two commands of the README. Both install what is missing first.
-.PHONY: demo test setup build-test build-release clean
+# `make deb` builds the Debian package (see tools/deb).
+.PHONY: demo test setup build-test build-release deb clean
 
 setup:
 	tools/setup
@@ -15,6 +16,9 @@ build-release: setup
 
 demo: build-release
 	tools/demo
+
+deb: setup
+	tools/deb
 
 clean:
 	rm -rf build

@@ -63,8 +63,9 @@ QString ModuleLibrary::defaultPath() {
   QString configured = qEnvironmentVariable("RASTREIO_MODULE");
   if (!configured.isEmpty()) return configured;
   const QString folder = programFolder();
-  for (const QString& candidate : {folder + "/" + kLibraryFile, folder + "/../module/" + kLibraryFile,
-                                   folder + "/../lib/" + kLibraryFile})
+  for (const QString& candidate :
+       {folder + "/" RASTREIO_MODULE_FROM_PROGRAM "/" + kLibraryFile, folder + "/" + kLibraryFile,
+        folder + "/../module/" + kLibraryFile, folder + "/../lib/" + kLibraryFile})
     if (QFileInfo::exists(candidate)) return QFileInfo(candidate).canonicalFilePath();
   return folder + "/" + kLibraryFile;
 }

@@ -42,8 +42,10 @@ class ModuleLibrary {
   // The latest call's failure message; empty when it succeeded.
   QString lastFailure() const;
 
-  // The library beside the host program: $RASTREIO_MODULE, else
-  // libRastreabilidadeDesossa.so in the program's folder, ../module or ../lib.
+  // The library of the host program: $RASTREIO_MODULE, else
+  // libRastreabilidadeDesossa.so where it is installed relative to the
+  // program's folder (lib/<multiarch>/rastreio beside bin/), else in the
+  // program's folder, ../module (the build tree) or ../lib.
   static QString defaultPath();
 
  private:
