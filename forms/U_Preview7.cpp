@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
@@ -32,6 +34,10 @@ namespace {
 
 // How often the page count looks whether the window is uncovered again.
 constexpr int kCoveredPollMs = 200;
+
+// The layout's width of the page field; the paging group's and the zoom
+// group's places follow from it.
+constexpr int kPageFieldWidth = 34;
 
 // The preview's tool bar: a face-coloured bar with an edge along its bottom.
 class EdgeBar : public QWidget {
@@ -137,11 +143,13 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent), findBar(nullptr) 
   Label1 = new QLabel(Panel1);
   Label1->setObjectName("Label1");
   Label1->hide();
-  L_Status = new QLabel("...", Panel1);
+  // The status text from 11 pixels in to the window's right edge.
+  L_Status = new forms::StatusLabel("...", Panel1);
   L_Status->setObjectName("L_Status");
   L_Status->setFont(forms::windowFont(11, true));
-  L_Status->move(11, 2);
-  L_Status->resize(900, 13);
+  auto* statusRow = new QHBoxLayout(Panel1);
+  statusRow->setContentsMargins(11, 2, 0, 0);
+  statusRow->addWidget(L_Status);
   layout->addWidget(Panel1);
 
   buildMenu();
@@ -212,7 +220,7 @@ void TCF_Preview7::buildToolBar() {
                               QPoint(34, 20));
   NumEdit1 = new TNumEdit(Panel2);
   NumEdit1->setObjectName("NumEdit1");
-  NumEdit1->setGeometry(61, 19, 34, 24);
+  NumEdit1->setGeometry(61, 19, kPageFieldWidth, 24);
   NumEdit1->setToolTip(QString::fromUtf8("Ir para a página ..."));
   NumEdit1->SetAlignment(taCenter);
   NumEdit1->SetDecimals(0);
@@ -245,6 +253,25 @@ void TCF_Preview7::buildToolBar() {
           [this] { platform::runGuarded([this] { AdrockComboBox1Change(AdrockComboBox1); }); });
 
   setTabOrder(NumEdit1, AdrockComboBox1);
+  connect(NumEdit1, &QLineEdit::textChanged, this, &TCF_Preview7::fitPageField);
+}
+
+// A page number too long for the field (over 9,999 at its font) widens it,
+// and the buttons and the zoom group to its right move along, so that the
+// number always shows whole, typed or painted with its separators.
+void TCF_Preview7::fitPageField() {
+  const QFontMetrics metrics(NumEdit1->font());
+  const int text =
+      std::max(metrics.horizontalAdvance(NumEdit1->text()), metrics.horizontalAdvance(NumEdit1->UnfocusedText()));
+  const int frame = NumEdit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, NumEdit1);
+  // The frame, the edit's inner margin of 2 pixels on each side and the caret.
+  const int extra = std::max(0, text + 2 * frame + 2 * 2 + 2 - kPageFieldWidth);
+  NumEdit1->resize(kPageFieldWidth + extra, NumEdit1->height());
+  SpeedButton5->move(98 + extra, SpeedButton5->y());
+  SpeedButton6->move(125 + extra, SpeedButton6->y());
+  Panel2->resize(155 + extra, Panel2->height());
+  Panel3->move(158 + extra, Panel3->y());
+  Panel4->resize(543 + extra, Panel4->height());
 }
 
 void TCF_Preview7::buildMenu() {
@@ -392,10 +419,10 @@ void TCF_Preview7::ppViewer1PageChange(QObject*) { NumEdit1->SetValue(ppViewer1-
 
 void TCF_Preview7::ppViewer1StatusChange(QObject*) { showStatus(); }
 
-void TCF_Preview7::showStatus() { L_Status->setText(ppViewer1->status()); }
+void TCF_Preview7::showStatus() { L_Status->setStatusText(ppViewer1->status()); }
 
 void TCF_Preview7::writeStatus(const QString& text) {
-  L_Status->setText(text);
+  L_Status->setStatusText(text);
   L_Status->repaint();  // also while a long search keeps the window busy
 }
 

@@ -35,6 +35,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "forms/StatusLabel.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -79,7 +81,7 @@ class TCF_Preview7 : public QDialog {
   report::PageViewer* ppViewer1;
   QWidget* Panel1;
   QLabel* Label1;
-  QLabel* L_Status;
+  forms::StatusLabel* L_Status;  // as wide as the status line; a longer text is cut in the middle
   QWidget* ToolBar1;
   forms::SpeedButton* B_Imprime;
   QWidget* ToolButton7;
@@ -156,6 +158,7 @@ class TCF_Preview7 : public QDialog {
  private:
   void buildToolBar();
   void buildMenu();
+  void fitPageField();
   void showStatus();
   // Generates the pages anew, showing the first; the rest are counted once
   // it is on the screen.

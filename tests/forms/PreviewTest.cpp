@@ -9,6 +9,7 @@
 
 #include "controls/NumEdit.h"
 #include "forms/FindBar.h"
+#include "forms/SpeedButton.h"
 #include "forms/U_Preview7.h"
 #include "platform/Errors.h"
 #include "report_engine/PageViewer.h"
@@ -415,5 +416,76 @@ TEST(Preview, EscInTheFindFieldClosesTheFindBarFirst) {
     EXPECT_EQ(p.focus(), p.w.NumEdit1);  // back where it was before the search
     p.key(Qt::Key_Escape);
     EXPECT_FALSE(p.w.isVisible());
+  });
+}
+
+TEST(Preview, TheStatusLineIsAsWideAsTheWindowAndMarksATextCutShort) {
+  Preview p;
+  QString path = QStringLiteral("/tmp/") + QString("planilhas-da-desossa/").repeated(12) + "linhas.csv";
+  p.w.setRowsWriter([](const QString&, RowsFileKind) {});
+  p.ui.answerNextSaveFile(path);
+  const QString said = QStringLiteral("Planilha gravada em ") + path;
+  p.run([&] {
+    p.w.showNormal();
+    p.w.resize(p.w.L_Status->fontMetrics().horizontalAdvance(said) + 60, 500);
+    ASSERT_TRUE(forms_test::clickMenuEntry(*p.w.ppViewer1, QPoint(100, 100), p.w.Exportarplanilha1));
+    EXPECT_EQ(p.w.L_Status->text(), said);
+    EXPECT_GE(p.w.L_Status->width(), p.w.L_Status->fontMetrics().horizontalAdvance(said));
+    // Narrower than the text: cut in the middle, the whole text in the tooltip.
+    p.w.resize(400, 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.w.L_Status->text() != said; }, 2000));
+    EXPECT_TRUE(p.w.L_Status->text().contains(QString::fromUtf8("…")));
+    EXPECT_TRUE(p.w.L_Status->text().startsWith("Planilha gravada"));
+    EXPECT_TRUE(p.w.L_Status->text().endsWith("linhas.csv"));
+    EXPECT_EQ(p.w.L_Status->toolTip(), said);
+  });
+}
+
+namespace {
+
+// Whether the page field shows its text whole. With the focus the edit
+// shows the text as typed, scrolled when it does not fit: its edges then
+// stand inside the text. Without the focus the control paints the number,
+// cut at its edges when it does not fit: ink of it touches them.
+bool showsItsTextWhole(TNumEdit& field) {
+  const QImage image = field.grab().toImage();  // as drawn now (the edit scrolls as it paints)
+  const int middle = field.height() / 2;
+  if (field.hasFocus())
+    return field.cursorPositionAt(QPoint(3, middle)) == 0 &&
+           field.cursorPositionAt(QPoint(field.width() - 4, middle)) == field.text().size();
+  const int inset = 3;
+  int first = -1, last = -1;
+  for (int x = inset; x < image.width() - inset; ++x)
+    for (int y = inset; y < image.height() - inset; ++y)
+      if (qGray(image.pixel(x, y)) < 60) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return first > inset && last >= 0 && last < image.width() - inset - 1;
+}
+
+}  // namespace
+
+TEST(Preview, ThePageFieldShowsPageNumbersOfEveryLengthWhole) {
+  Preview p;
+  p.run([&] {
+    // The number as the page change writes it, with and without the focus.
+    for (double page : {7.0, 9999.0, 10213.0, 1234567.0}) {
+      SCOPED_TRACE(page);
+      p.w.NumEdit1->setFocus(Qt::TabFocusReason);
+      p.w.NumEdit1->SetValue(page);
+      EXPECT_TRUE(showsItsTextWhole(*p.w.NumEdit1));  // as typed
+      p.w.AdrockComboBox1->setFocus(Qt::TabFocusReason);
+      p.w.NumEdit1->SetValue(page);
+      EXPECT_TRUE(showsItsTextWhole(*p.w.NumEdit1));  // painted with its separators
+      // The paging buttons stay beside the field, inside their panel.
+      EXPECT_GE(p.w.SpeedButton5->x(), p.w.NumEdit1->geometry().right());
+      EXPECT_LE(p.w.SpeedButton6->geometry().right(), p.w.Panel2->width());
+      EXPECT_GE(p.w.Panel3->x(), p.w.Panel2->geometry().right());
+    }
+    // A short number keeps the field at its usual width.
+    p.w.NumEdit1->SetValue(12);
+    EXPECT_EQ(p.w.NumEdit1->width(), 34);
   });
 }
