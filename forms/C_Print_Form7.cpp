@@ -18,10 +18,6 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setClientSize(481, 199);
 
-  report::PrintDialogSettings printSettings;
-  PrintDialog1 = new report::PrintDialog(printSettings, this);
-  PrintDialog1->setObjectName("PrintDialog1");
-
   Template_Separator1->setToolTip(QString());
   B_Visualiza = ToolBar1->addButton("B_Visualiza", "&Visualiza", QString::fromUtf8("Exibir o relatório em vídeo"), 65);
   B_Imprime = ToolBar1->addButton("B_Imprime", "&Imprime", QString::fromUtf8("Imprimir o relatório"), 65);
@@ -86,7 +82,15 @@ void TCF_Print_Form7::Imprime1Click(QObject*) { B_Imprime->Click(); }
 
 void TCF_Print_Form7::Sair1Click(QObject*) { B_Sair->Click(); }
 
-void TCF_Print_Form7::B_ConfiguraClick(QObject*) { platform::ui().showModal(*PrintDialog1); }
+void TCF_Print_Form7::B_ConfiguraClick(QObject*) {
+  // Made on first use: the dialog asks the print system for its printers,
+  // which a slow print server would otherwise make every window wait for.
+  if (!PrintDialog1) {
+    PrintDialog1 = new report::PrintDialog(report::PrintDialogSettings{}, this);
+    PrintDialog1->setObjectName("PrintDialog1");
+  }
+  platform::ui().showModal(*PrintDialog1);
+}
 
 void TCF_Print_Form7::ToolButton6Click(QObject*) { close(); }
 

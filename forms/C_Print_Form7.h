@@ -1,7 +1,8 @@
 #pragma once
 // TCF_Print_Form7: the base of the module's report windows. To the base
 // window it adds the tool bar buttons Visualiza, Imprime and Sair, a printer
-// dialog, a popup menu with the same commands and a way to show a report in
+// dialog (made when first shown, so that opening a window asks the print
+// system nothing), a popup menu with the same commands and a way to show a report in
 // the preview window.
 //
 // Handlers are virtual: a derived window that overrides B_VisualizaClick or
@@ -33,7 +34,8 @@ class TCF_Print_Form7 : public TCF_Global_Form7 {
   explicit TCF_Print_Form7(QWidget* parent = nullptr);
   ~TCF_Print_Form7() override;
 
-  report::PrintDialog* PrintDialog1;
+  // Made when B_ConfiguraClick first shows it (it lists the printers).
+  report::PrintDialog* PrintDialog1 = nullptr;
   forms::SpeedButton* B_Imprime;
   forms::SpeedButton* B_Visualiza;
   forms::SpeedButton* B_Sair;

@@ -2,6 +2,15 @@
 // Visualiza and Imprime handlers, driven by real clicks, keys and focus.
 #include <QAction>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+
+#include <cups/cups.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "controls/EditControl.h"
 #include "forms/C_Print_Form7.h"
@@ -14,6 +23,51 @@
 #include "tests/support/RecordingUi.h"
 
 namespace {
+
+// A print server that answers nothing: it counts the connections made to
+// its socket and hangs each up at once, so that the print system's client
+// gives up quickly. The test's process is pointed at it while it lives.
+class SilentPrintServer {
+ public:
+  SilentPrintServer() : path_(dir_.filePath("cups.sock").toLocal8Bit()) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.constData());
+    listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(fd_, 16) == 0;
+    if (listening_) thread_ = std::thread([this] { serve(); });
+    cupsSetServer(path_.constData());
+  }
+  ~SilentPrintServer() {
+    cupsSetServer(nullptr);
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool listening() const { return listening_; }
+  int connections() const { return connections_; }
+
+ private:
+  void serve() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const int client = ::accept(fd_, nullptr, nullptr);
+      if (client < 0) continue;
+      ++connections_;
+      ::close(client);
+    }
+  }
+
+  QTemporaryDir dir_;
+  QByteArray path_;
+  int fd_ = -1;
+  bool listening_ = false;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
 
 // A report window as the product's is built: its own B_VisualizaClick takes
 // the Visualiza binding by name, and B_Imprime is bound to it as well.
@@ -171,4 +225,17 @@ TEST(PrintForm, PreviewShowsTheReportModallyAndReleasesTheWindow) {
   EXPECT_EQ(f.ui.modalTitles, std::vector<QString>({QString::fromUtf8("Visualização")}));
   EXPECT_TRUE(shown.isNull());
   EXPECT_EQ(CF_Preview7, nullptr);
+}
+
+TEST(PrintForm, OpeningTheWindowAsksThePrintSystemNothing) {
+  SilentPrintServer server;
+  ASSERT_TRUE(server.listening());
+  Fixture f;
+  ASSERT_TRUE(forms_test::showActive(f.w));
+  QTest::qWait(50);
+  EXPECT_EQ(server.connections(), 0);
+  // The printer dialog asks for the printers when it is shown.
+  f.w.B_ConfiguraClick(&f.w);
+  EXPECT_EQ(f.ui.modalTitles, std::vector<QString>({"Imprimir"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.connections() > 0; }, 5000));
 }
