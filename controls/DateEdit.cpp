@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -50,6 +51,20 @@ void DateEdit::setDate(std::optional<platform::DateTime> date) {
   if (!hasFocus()) showMask(false);
 }
 
+bool DateEdit::nothingTyped() const {
+  QString typed = text();
+  typed.remove(QLatin1Char(' '));
+  typed.remove(QLatin1Char('/'));
+  return typed.isEmpty();
+}
+
+void DateEdit::mousePressEvent(QMouseEvent* event) {
+  EditControl::mousePressEvent(event);
+  // In an empty date the click does not choose where typing starts: a date
+  // begun on the month or the year would come out garbled.
+  if (event->button() == Qt::LeftButton && nothingTyped()) setCursorPosition(0);
+}
+
 void DateEdit::showMask(bool on) {
   if (on) {
     const QString shown = text();
@@ -61,10 +76,7 @@ void DateEdit::showMask(bool on) {
     return;
   }
   // Without the focus nothing typed shows as nothing.
-  QString typed = text();
-  typed.remove(QLatin1Char(' '));
-  typed.remove(QLatin1Char('/'));
-  const QString shown = typed.isEmpty() ? QString() : text();
+  const QString shown = nothingTyped() ? QString() : text();
   setInputMask(QString());
   setText(shown);
 }

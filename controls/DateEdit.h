@@ -6,7 +6,8 @@
 // the edit). An edit that does not hold a whole valid date holds no date:
 // an empty one, and one left with a partial or impossible date alike. A
 // two-digit year is taken in 1950..2049. The mask shows while the edit has
-// the focus; an empty edit without it shows nothing.
+// the focus; an empty edit without it shows nothing. Typing into an empty
+// edit starts at the day, also after a click elsewhere in the mask.
 #include <QPointer>
 #include <optional>
 
@@ -43,12 +44,15 @@ class DateEdit : public EditControl {
   void doEnter() override;
   void doExit() override;
   void keyDown(int& key, Qt::KeyboardModifiers shift) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void pick(const QDate& day);
   void showMask(bool on);
+  // No digit in the text: an empty edit, or the bare mask.
+  bool nothingTyped() const;
 
   QToolButton* button_;
   QCalendarWidget* calendar_;

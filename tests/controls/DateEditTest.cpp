@@ -98,3 +98,24 @@ TEST(DateEdit, CalendarDropsDownAndPutsThePickedDayIntoTheEdit) {
   EXPECT_FALSE(w.control->droppedDown());
   EXPECT_FALSE(w.control->dropDownButton()->isEnabled());
 }
+
+TEST(DateEdit, AClickIntoAnEmptyEditStartsTheDateAtTheDay) {
+  // Wherever the mouse lands in the mask: on the month, the year, past the end.
+  for (double at : {0.35, 0.6, 0.95}) {
+    SCOPED_TRACE(at);
+    ControlWindow<DateEdit> w;
+    ASSERT_TRUE(w.active);
+    const QPoint where(static_cast<int>(w.control->width() * at), w.control->height() / 2);
+    QTest::mouseClick(w.control, Qt::LeftButton, {}, where);
+    ASSERT_TRUE(w.control->hasFocus());
+    QTest::keyClicks(w.control, "05032024");
+    EXPECT_EQ(lido(*w.control), "2024-03-05");
+  }
+  // A date already there is not touched by the click: the caret goes where it landed.
+  ControlWindow<DateEdit> w;
+  ASSERT_TRUE(w.active);
+  w.control->setDate(DateTime::fromDate(QDate(2024, 3, 5)));
+  QTest::mouseClick(w.control, Qt::LeftButton, {}, QPoint(w.control->width() - 20, w.control->height() / 2));
+  EXPECT_GT(w.control->cursorPosition(), 0);
+  EXPECT_EQ(lido(*w.control), "2024-03-05");
+}
