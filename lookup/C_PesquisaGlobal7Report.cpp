@@ -348,8 +348,10 @@ void TF_PesquisaGlobal7Report::chkInativosClick(QObject*) {
 void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick(QObject*) {
   if (cdsMain->isEmpty()) return;
   if (parametrosPesquisa.utilizaMultiplasSelecao) {
+    // Found before the edit: a statement without SEL leaves the row as it was.
+    data::Field& sel = cdsMain->fieldByName("SEL");
     cdsMain->edit();
-    cdsMain->fieldByName("SEL").setValue(1);
+    sel.setValue(1);
     cdsMain->post();
   }
   B_OKClick(B_OK);

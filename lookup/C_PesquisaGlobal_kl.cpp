@@ -177,11 +177,23 @@ platform::Value TF_PesquisaGlobal_kl::Open(const QString& SQL, int ResultField, 
   } else {
     showSearchPanel(false);
   }
+  acceptedRow_.clear();
   const int result = platform::ui().showModal(*this);
-  if (result != QDialog::Accepted) return platform::Value();
+  if (result != QDialog::Accepted) {
+    // A paged showing may still be reading the statement: its cursor on the
+    // server goes now, not when the lookup button goes.
+    if (pagedMode()) cdsPesquisa->close();
+    return platform::Value();
+  }
   platform::Value value;
-  if (cdsPesquisa->active() && ResultField >= 1 && ResultField <= cdsPesquisa->fieldCount())
+  // The grid's column filters may hide every row: then no row was accepted,
+  // whichever record the data set stands on.
+  const bool rowShown = cxGrid1->model()->rowCount() > 0;
+  if (rowShown && cdsPesquisa->active() && ResultField >= 1 && ResultField <= cdsPesquisa->fieldCount()) {
     value = cdsPesquisa->field(ResultField - 1).value();
+    for (int i = 0; i < cdsPesquisa->fieldCount(); ++i)
+      acceptedRow_.push_back({cdsPesquisa->field(i).value(), cdsPesquisa->field(i).dataType()});
+  }
   cdsPesquisa->setFilter(QString());
   cdsPesquisa->close();
   return value;

@@ -26,6 +26,7 @@
 // that is no number for a numeric column) shows the data set's error.
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "data_access/ClientDataSet.h"
 #include "data_access/ClientDataSetModel.h"
@@ -61,14 +62,25 @@ class TF_PesquisaGlobal_kl : public lookup::SearchDialog {
   QString Select;
 
   // Shows the dialog modally over `SQL` and returns the value of column
-  // ResultField (from 1) of the accepted row, or null. DefaultField and
-  // DefaultOperator (from 1) preselect the column and operator lists;
-  // pgSingle hides the search panel. OrderField (may be empty) names the
-  // initial order column. Accepting leaves cdsPesquisa closed, with an empty
-  // filter and the statement of the last search in place, so the caller can
-  // open it again. Errors of the first run reach the caller.
+  // ResultField (from 1) of the accepted row, or null (also when the grid's
+  // column filters show no row to accept). DefaultField and DefaultOperator
+  // (from 1) preselect the column and operator lists; pgSingle hides the
+  // search panel. OrderField (may be empty) names the initial order column.
+  // Accepting leaves cdsPesquisa closed, with an empty filter and the
+  // statement of the last search in place, so the caller can open it again;
+  // cancelling leaves it as it was, except that a paged showing closes it
+  // (and with it the statement's cursor). Errors of the first run reach the
+  // caller.
   platform::Value Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                        int PacketRecord, const QString& OrderField);
+
+  // The accepted row of the last Open, column by column with its field type,
+  // kept after cdsPesquisa has closed; empty when nothing was accepted.
+  struct Cell {
+    platform::Value value;
+    data::FieldType type;
+  };
+  const std::vector<Cell>& acceptedRow() const { return acceptedRow_; }
 
   QString Predicado(const QString& operador, const QString& valor) const;
 
@@ -97,6 +109,7 @@ class TF_PesquisaGlobal_kl : public lookup::SearchDialog {
   void fitColumns();
 
   int packetRecord_ = -1;
+  std::vector<Cell> acceptedRow_;
 };
 
 // The dialog of the latest lookup click (the unit's current instance).

@@ -21,6 +21,9 @@ using data::FieldType;
 
 namespace {
 
+const char kResultOutside[] = "Result fora das colunas da consulta";
+const char kResultDescOutside[] = "ResultDesc fora das colunas da consulta";
+
 // Result column types whose look-up value is the typed text (the database
 // converts it): texts and numbers.
 bool passesTypedText(FieldType type) { return data::isTextField(type) || data::isNumericField(type); }
@@ -154,7 +157,7 @@ void TQuorvine::BuscaNoBanco() {
     } clear{Query};
     q.setSqlText(S + " WHERE ROWNUM = 0");
     q.open();
-    if (FResult > q.fieldCount()) throw platform::Error("Result fora das colunas da consulta");
+    if (FResult > q.fieldCount()) throw platform::Error(kResultOutside);
     const QString N = q.field(FResult - 1).fieldName();
     const FieldType T = q.field(FResult - 1).dataType();
     q.close();
@@ -165,7 +168,7 @@ void TQuorvine::BuscaNoBanco() {
     if (V.isNull()) q.paramByName("campo").clear();
     q.open();
     if (!q.isEmpty()) {
-      if (FResultDesc > q.fieldCount()) throw platform::Error("ResultDesc fora das colunas da consulta");
+      if (FResultDesc > q.fieldCount()) throw platform::Error(kResultDescOutside);
       const data::Field& desc = q.field(FResultDesc - 1);
       FDescricao->setText(data::fieldDisplayText(desc.value(), desc.dataType()));
       return;
@@ -190,8 +193,18 @@ void TQuorvine::BuscaNoDataSet() {
   if (!FClientDataSet) throw platform::Error("Nenhuma pesquisa feita");
   if (!FDescricao) throw platform::Error("Description não informada");
   if (FResult < 1 || FResultDesc < 1) throw platform::Error("Result e ResultDesc devem ser maiores que zero");
+  // A paged dialog holds the chosen row; finding it again would read and
+  // sort the whole statement, which is paged because it is large.
+  if (lastPickDialog && lastPickDialog->pagedMode()) {
+    const auto& row = lastPickDialog->acceptedRow();
+    if (FResultDesc > static_cast<int>(row.size())) throw platform::Error(kResultDescOutside);
+    FDescricao->setText(data::fieldDisplayText(row[FResultDesc - 1].value, row[FResultDesc - 1].type));
+    return;
+  }
   data::ClientDataSet& cds = *FClientDataSet;
   cds.open();
+  if (FResult > cds.fieldCount()) throw platform::Error(kResultOutside);
+  if (FResultDesc > cds.fieldCount()) throw platform::Error(kResultDescOutside);
   cds.setIndexFieldNames(cds.field(FResult - 1).fieldName());
   cds.findNearest({Codigo});
   const data::Field& desc = cds.field(FResultDesc - 1);
@@ -234,6 +247,7 @@ void TklPesquisa::Click() {
                    pgWordSearch, o.PacketRecords(), QString());
   if (!value.isNull()) {
     o.FClientDataSet = dialog->cdsPesquisa;
+    o.lastPickDialog = dialog;
     controls::EditControl* edit = o.Return();
     putIntoReturn(*edit, value);
     o.Codigo = value;

@@ -97,7 +97,9 @@ class TQuorvine : public QObject {
   void SetParams(const data::Params& p) { FParametro = p; }
 
   // The description look-up: from the database (PesquisaBanco true) or from
-  // the data set of the last pick (right after a pick).
+  // the data set of the last pick (right after a pick; a paged dialog's
+  // accepted row is read as it holds it, not looked for again). A Result or
+  // ResultDesc beyond the statement's columns is an error that says so.
   void BuscaDescricao();
 
   // The edit hooks (installed on the return edit).
@@ -107,8 +109,9 @@ class TQuorvine : public QObject {
   // The return edit is being destroyed.
   void Notification(QObject* AComponent);
 
-  // The data set of the last pick (owned by its dialog).
+  // The data set of the last pick and its dialog (which owns it).
   QPointer<data::ClientDataSet> FClientDataSet;
+  QPointer<TF_PesquisaGlobal_kl> lastPickDialog;
   // Value of the last pick.
   platform::Value Codigo;
   // True: the description look-up queries the database.

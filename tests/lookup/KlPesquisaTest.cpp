@@ -171,6 +171,44 @@ TEST_F(KlPesquisa, F3PicksAnOrderThroughTheDialog) {
   EXPECT_EQ(b_OrdemProducao->dialogs().size(), 2);  // each click its own dialog
 }
 
+TEST_F(KlPesquisa, APagedPickTakesTheDescriptionFromTheChosenRow) {
+  TQuorvine& o = b_OrdemProducao->QuorvineOptions();
+  o.SetPacketRecords(3);
+  int opens = 0;
+  ui.answerNextModal([&](QDialog& d) {
+    auto& dialog = static_cast<TF_PesquisaGlobal_kl&>(d);
+    activate(d);
+    typeText("desossa");
+    press(Qt::Key_Return);  // the search: two rows
+    EXPECT_EQ(dialog.cdsPesquisa->recordCount(), 2);
+    QObject::connect(dialog.cdsPesquisa, &data::DataSet::opened, &d, [&] { ++opens; });
+    dialog.cxGrid1->setFocus();
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    return d.result();
+  });
+  press(Qt::Key_F3);
+  EXPECT_EQ(edtProducao->text(), QString("101"));
+  EXPECT_EQ(Label9->text(), QString("Desossa extra"));
+  EXPECT_EQ(opens, 0);  // the statement was not run again to find it
+  EXPECT_TRUE(o.PesquisaBanco);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(KlPesquisa, ADescriptionColumnOutsideTheStatementIsSaidSoAfterAPick) {
+  TQuorvine& o = b_OrdemProducao->QuorvineOptions();
+  o.SetResultDesc(3);  // the statement has two columns
+  ui.answerNextModal([](QDialog& d) {
+    static_cast<TF_PesquisaGlobal_kl&>(d).B_OK->click();
+    return d.result();
+  });
+  press(Qt::Key_F3);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_EQ(ui.messages[0].text, QString("ResultDesc fora das colunas da consulta"));
+  EXPECT_TRUE(o.PesquisaBanco);
+}
+
 TEST_F(KlPesquisa, ADataAwareReturnEditTakesThePickThroughItsField) {
   data::Query q(&connection());
   q.setSqlText("select id_tabela_pcp, descricao from kalmo_pcp.tabela_pcp where id_tabela_pcp = 100");

@@ -214,3 +214,19 @@ TEST_F(PesquisaGlobal7Report, FailuresInsideOpenShowAndResetTheParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PesquisaGlobal7Report, ADoubleClickWithoutATickColumnLeavesTheRowsAsTheyWere) {
+  const QString sql = "select id_tabela_pcp CODIGO, descricao NOME from kalmo_pcp.tabela_pcp where id_tabela_pcp in (100, 101)";
+  open(sql, true, [&](TF_PesquisaGlobal7Report& d) {
+    doubleClickCell(*d.cxGrid1, 1, 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.cdsMain->state(), data::DataSetState::Browse);
+    d.B_Cancela->click();
+  });
+}
+
+}  // namespace

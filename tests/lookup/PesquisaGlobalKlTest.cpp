@@ -241,4 +241,28 @@ TEST_F(PesquisaGlobalKl, ShowingsEndAsTheUserEndsThem) {
   }
 }
 
+TEST_F(PesquisaGlobalKl, OkWithEveryRowHiddenByAColumnFilterPicksNothing) {
+  Value v = open([&](TF_PesquisaGlobal_kl& d) {
+    d.cdsPesquisa->moveTo(3);
+    d.cxGrid1Proxy->setColumnFilter(1, {lookup::SortFilterProxy::FilterKind::Equals, "nenhuma"});
+    ASSERT_EQ(d.cxGrid1->model()->rowCount(), 0);
+    d.cxGrid1->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_TRUE(v.isNull());
+  EXPECT_FALSE(dialog->cdsPesquisa->active());
+}
+
+TEST_F(PesquisaGlobalKl, ACancelledPagedShowingLetsGoOfItsCursor) {
+  // 144 rows, 40 a packet: the statement is still being read when the user cancels.
+  const QString sql = "select a.id_tabela_pcp \"A\", b.id_tabela_pcp \"B\" from kalmo_pcp.tabela_pcp a, kalmo_pcp.tabela_pcp b";
+  Value v = open([&](TF_PesquisaGlobal_kl& d) {
+    ASSERT_TRUE(d.qryPesquisa->active());
+    press(Qt::Key_Escape);
+  }, 40, sql);
+  EXPECT_TRUE(v.isNull());
+  EXPECT_FALSE(dialog->qryPesquisa->active());
+}
+
 }  // namespace
