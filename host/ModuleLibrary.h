@@ -29,10 +29,10 @@ class ModuleLibrary {
   ReportFn Ex_F_RRastreabilidadeDesossa = nullptr;
   LastErrorFn RastreioUltimoErro = nullptr;
   ExportFn RastreioExportaRelatorio = nullptr;
-  using RecallExportFn = std::int32_t (*)(const char*, const char*, const char*, const char*, const char*, const char*,
-                                          const char*, const char*, std::int32_t);
   // The report's export grouped by product; null in a module without it.
   ExportFn RastreioExportaRelatorioPorProduto = nullptr;
+  using RecallExportFn = std::int32_t (*)(const char*, const char*, const char*, const char*, const char*, const char*,
+                                          const char*, const char*, std::int32_t);
   // The recall trace's export and window; null in a module without them.
   RecallExportFn RastreioExportaReversa = nullptr;
   ReportFn Ex_F_RRastreabilidadeReversa = nullptr;

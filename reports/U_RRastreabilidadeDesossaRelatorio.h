@@ -18,13 +18,13 @@
 //                                  group's last row and the chosen box (0 =
 //                                  every box), which the box section lists.
 //
-// Grouped by product (off by default, and off again for every new instance):
-// the same definition and events over the same rows, ordered by product
-// code and, within a product, as the statement returned them (by slaughter
-// sequence). Each product then forms one group with one total and one box
-// section, and the page header shows "Agrupado por produto". The rows are
-// reordered in memory (an index of cds_Relatorio): the statement and its
-// text stay those of the default report, and no query runs again.
+// Grouped by product (off in a new instance): the same definition and
+// events over the same rows, ordered by product code and, within a product,
+// as the statement returned them (by slaughter sequence). Each product then
+// forms one group with one total and one box section, and the page header
+// shows "Agrupado por produto". The rows are reordered in memory (an index
+// of cds_Relatorio): the statement and its text stay those of the default
+// report, and no query runs again.
 //
 // Database errors of the box query are not caught: they end the generation
 // and reach whoever asked for the pages.
