@@ -171,18 +171,10 @@ int ClientDataSet::fetchRows(int limit) {
   ColumnStore* cols = d_->columns.data();
   const int n = static_cast<int>(d_->columns.size());
   int fetched = 0;
-  try {
-    while ((limit < 0 || fetched < limit) && cursor->next()) {
-      for (int c = 0; c < n; ++c) cols[c].append(cursor->cell(c));
-      ++fetched;
-    }
-  } catch (...) {
-    // Keep whole rows only.
-    d_->rowCount += fetched;
-    for (auto& col : d_->columns) col.truncate(d_->rowCount);
-    d_->exhausted = true;
-    d_->source->close();
-    throw;
+  // A failure here leaves a row half appended: the callers close.
+  while ((limit < 0 || fetched < limit) && cursor->next()) {
+    for (int c = 0; c < n; ++c) cols[c].append(cursor->cell(c));
+    ++fetched;
   }
   d_->rowCount += fetched;
   d_->arena.trim();
@@ -196,7 +188,14 @@ int ClientDataSet::fetchRows(int limit) {
 bool ClientDataSet::getNextPacket() {
   if (!d_->active || d_->exhausted) return false;
   const int keep = d_->currentRow();
-  const int fetched = fetchRows(packetRecords_ <= 0 ? -1 : packetRecords_);
+  int fetched = 0;
+  try {
+    fetched = fetchRows(packetRecords_ <= 0 ? -1 : packetRecords_);
+  } catch (...) {
+    // Rows that stop short of the statement's would pass for all of them.
+    close();
+    throw;
+  }
   if (fetched == 0) return false;
   if (d_->useView) rebuildView(keep);
   if (d_->pos < 0 && d_->visibleCount() > 0) d_->pos = 0;

@@ -98,14 +98,6 @@ void IntChunks::set(std::size_t i, std::int64_t v) {
   write(c, i & kChunkMask, v);
 }
 
-void IntChunks::truncate(std::size_t n) {
-  if (n >= size_) return;
-  const std::size_t keep = (n + kChunkRows - 1) >> kChunkShift;
-  for (std::size_t k = keep; k < chunks_.size(); ++k) release(chunks_[k]);
-  chunks_.resize(keep);
-  size_ = n;
-}
-
 void IntChunks::clear() {
   for (Chunk& c : chunks_) release(c);
   chunks_.clear();
@@ -156,14 +148,6 @@ void RealChunks::grow(Chunk& c) {
   c.capacity = capacity;
 }
 
-void RealChunks::truncate(std::size_t n) {
-  if (n >= size_) return;
-  const std::size_t keep = (n + kChunkRows - 1) >> kChunkShift;
-  for (std::size_t k = keep; k < chunks_.size(); ++k) release(chunks_[k]);
-  chunks_.resize(keep);
-  size_ = n;
-}
-
 void RealChunks::clear() {
   for (Chunk& c : chunks_) release(c);
   chunks_.clear();
@@ -197,12 +181,6 @@ void RowBits::reset(std::size_t i) {
   if (chunk >= chunks_.size() || !chunks_[chunk]) return;
   const std::size_t bit = i & kChunkMask;
   chunks_[chunk][bit >> 6] &= ~(std::uint64_t{1} << (bit & 63));
-}
-
-void RowBits::resetFrom(std::size_t n) {
-  const std::size_t firstChunk = (n + kChunkRows - 1) >> kChunkShift;
-  if (firstChunk < chunks_.size()) chunks_.resize(firstChunk);
-  for (std::size_t i = n; i < (firstChunk << kChunkShift); ++i) reset(i);
 }
 
 std::size_t RowBits::bytes() const {
@@ -337,16 +315,6 @@ bool ColumnStore::isNull(std::size_t row) const {
     default: return values_[row].isNull();
   }
   return other_.find(row) == other_.end();
-}
-
-void ColumnStore::truncate(std::size_t n) {
-  ints_.truncate(n);
-  reals_.truncate(n);
-  absent_.resetFrom(n);
-  if (values_.size() > n) values_.resize(n);
-  for (auto it = other_.begin(); it != other_.end();) {
-    if (it->first >= n) it = other_.erase(it); else ++it;
-  }
 }
 
 void ColumnStore::clear() {

@@ -47,7 +47,6 @@ class IntChunks {
   }
   std::int64_t get(std::size_t i) const { return read(chunks_[i >> kChunkShift], i & kChunkMask); }
   void set(std::size_t i, std::int64_t v);
-  void truncate(std::size_t n);
   void clear();
   std::size_t size() const { return size_; }
   std::size_t bytes() const;  // heap bytes (the arena counts its own)
@@ -107,7 +106,6 @@ class RealChunks {
   }
   double get(std::size_t i) const { return chunks_[i >> kChunkShift].data[i & kChunkMask]; }
   void set(std::size_t i, double v) { chunks_[i >> kChunkShift].data[i & kChunkMask] = v; }
-  void truncate(std::size_t n);
   void clear();
   std::size_t size() const { return size_; }
   std::size_t bytes() const;  // heap bytes (the arena counts its own)
@@ -136,7 +134,6 @@ class RowBits {
     const std::size_t bit = i & kChunkMask;
     return (chunks_[chunk][bit >> 6] >> (bit & 63)) & 1u;
   }
-  void resetFrom(std::size_t n);  // clears every bit at n and after
   void clear() { chunks_.clear(); }
   std::size_t bytes() const;
 
@@ -183,7 +180,6 @@ class ColumnStore {
   bool isNull(std::size_t row) const;
   // Replaces a row's value (local edits).
   void set(std::size_t row, const platform::Value& value);
-  void truncate(std::size_t n);
   void clear();
   std::size_t bytes() const;  // excluding the arena
 

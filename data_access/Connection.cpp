@@ -16,6 +16,8 @@ Connection::~Connection() {
 
 void Connection::open() {
   if (connected()) return;
+  // A driver that lost its connection: its queries close with it first.
+  close();
   // The event may still change the parameters that choose the driver.
   if (beforeConnect) beforeConnect(*this);
   // Drivers build their messages without the password (see Driver.h), so

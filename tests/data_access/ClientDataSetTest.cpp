@@ -250,7 +250,7 @@ TEST_F(ClientDataSetTest, CommandTextRunsOnlyWhenTheProviderAllowsIt) {
   EXPECT_EQ(cds.fieldByName("NOME").asString(), "A");
 }
 
-TEST_F(ClientDataSetTest, FailureWhileLoadingLeavesItClosed) {
+TEST_F(ClientDataSetTest, FailureWhileFetchingLeavesItClosed) {
   const QString text = "select ph from t";
   FakeResult result{{floatColumn("PH")}, {{Value(1.0)}, {Value(2.0)}, {Value(3.0)}}};
   result.failAfterRows = 2;
@@ -265,6 +265,15 @@ TEST_F(ClientDataSetTest, FailureWhileLoadingLeavesItClosed) {
   EXPECT_FALSE(cds.active());
   EXPECT_EQ(db->liveStatements, 0);
   EXPECT_THROW(cds.open(), DatabaseError);  // and can be opened again (and fail again)
+
+  // In packets, a failure in a later packet closes the data set too: the
+  // rows of the first packet must not pass for the whole result.
+  cds.setPacketRecords(2);
+  cds.open();
+  EXPECT_EQ(cds.recordCount(), 2);
+  EXPECT_THROW(cds.last(), DatabaseError);
+  EXPECT_FALSE(cds.active());
+  EXPECT_EQ(db->liveStatements, 0);
 }
 
 // Rows whose texts repeat hold each text once; numbers take the width they need.

@@ -77,31 +77,6 @@ TEST(ColumnStore, IntegerNullsStayOnTheirRowsThroughLoadAndEdits) {
   check("edited");
 }
 
-// Cutting a column back (a load that failed part way keeps whole rows only)
-// must drop the null bits of the rows cut off, so rows appended later in
-// their place are not null.
-TEST(ColumnStore, TruncatedNullsDoNotReturnOnNewRows) {
-  RowArena slabs;
-  for (RowArena* arena : {static_cast<RowArena*>(nullptr), &slabs}) {
-    ColumnStore store(FieldType::Integer, arena);
-    for (int r = 0; r < kRows; ++r) store.appendValue(valueAt(r));
-    for (std::size_t keep : {std::size_t{8192}, std::size_t{4097}, std::size_t{64}}) {
-      store.truncate(keep);
-      ASSERT_EQ(store.size(), keep);
-      // New rows arrive as the driver's cells, as a load appends them.
-      CellView zero;
-      zero.kind = platform::ValueKind::Integer;
-      for (std::size_t r = keep; r < kRows; ++r) store.append(zero);
-      for (std::size_t r = 0; r < kRows; ++r) {
-        const bool null = r < keep && nullAt(static_cast<int>(r));
-        ASSERT_EQ(store.isNull(r), null) << "kept " << keep << ", row " << r;
-        ASSERT_EQ(store.value(r).isNull(), null) << "kept " << keep << ", row " << r;
-        if (r >= keep) ASSERT_EQ(store.value(r).toInt(), 0);
-      }
-    }
-  }
-}
-
 CellView textCell(const QByteArray& utf8) {
   CellView cell;
   cell.kind = platform::ValueKind::Text;

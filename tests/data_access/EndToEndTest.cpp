@@ -6,6 +6,7 @@
 #include "data_access/ClientDataSet.h"
 #include "data_access/Connection.h"
 #include "data_access/Provider.h"
+#include "SessionMapRules.h"
 
 using namespace data;
 using platform::Value;
@@ -19,11 +20,7 @@ class EndToEnd : public ::testing::Test {
     connection.params().set("User_Name", "kalmo");
     connection.params().set("Password", "pw-e2e");
     connection.params().set("Role_Password", "ROLE-E2E");
-    connection.mapRules = {{DataType::FmtBCD, 0, 38, 1, 38, DataType::Double},
-                           {DataType::BCD, 0, 2, 0, 0, DataType::SByte},
-                           {DataType::BCD, 3, 4, 0, 0, DataType::Int16},
-                           {DataType::BCD, 5, 8, 0, 0, DataType::Int32},
-                           {DataType::DateTime, -1, -1, -1, -1, DataType::DateTimeStamp}};
+    connection.mapRules = data::testing::sessionMapRules();
     connection.providerCompatibility = true;
     connection.afterConnect = [](Connection& c) {
       withTemporaryQuery(c, [](Query& q) {

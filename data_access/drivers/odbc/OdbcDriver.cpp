@@ -17,6 +17,14 @@ struct OdbcDriver::Handles {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool connected = false;
+
+  // Ends the session and frees the handles (the statements' with them).
+  void disconnect();
+  // Throws the failure of a call on `handle`. When the connection has gone
+  // (the driver says it is dead, or the failure is a connection error of
+  // SQLSTATE class 08), the driver closes, so that the connection reads as
+  // closed, and the message says that it was lost.
+  [[noreturn]] void fail(const QString& what, SQLSMALLINT type, SQLHANDLE handle);
 };
 
 namespace {
@@ -28,7 +36,13 @@ bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WIT
 // The diagnostic records of a handle, "[state] message" each, as the driver
 // gives them. The password reaches the driver only in the connection text,
 // which its messages do not repeat.
-QString diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+struct Diagnostics {
+  QString text;
+  bool connectionError = false;  // a record of SQLSTATE class 08
+};
+
+Diagnostics diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+  Diagnostics d;
   QStringList lines;
   for (SQLSMALLINT i = 1; i <= 8; ++i) {
     SQLCHAR state[6] = {0};
@@ -36,14 +50,17 @@ QString diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     SQLCHAR text[1024] = {0};
     SQLSMALLINT length = 0;
     if (!succeeded(SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &length))) break;
-    lines << QString("[%1] %2").arg(QString::fromLatin1(reinterpret_cast<char*>(state)),
-                                     QString::fromUtf8(reinterpret_cast<char*>(text)).trimmed());
+    const QString code = QString::fromLatin1(reinterpret_cast<char*>(state));
+    if (code.startsWith("08")) d.connectionError = true;
+    lines << QString("[%1] %2").arg(code, QString::fromUtf8(reinterpret_cast<char*>(text)).trimmed());
   }
-  return lines.isEmpty() ? QString("unknown ODBC error") : lines.join("; ");
+  d.text = lines.isEmpty() ? QString("unknown ODBC error") : lines.join("; ");
+  return d;
 }
 
-[[noreturn]] void failWith(const QString& what, SQLSMALLINT type, SQLHANDLE handle) {
-  throw DatabaseError(what + ": " + diagnostics(type, handle));
+bool connectionDead(SQLHDBC dbc) {
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  return succeeded(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE;
 }
 
 // How a result column is read.
@@ -134,12 +151,13 @@ ColumnInfo describeAsOracle(const QString& name, SQLSMALLINT sqlType, SQLULEN si
   return c;
 }
 
+// Before 30/12/1899 the day count is negative while the time of day counts
+// forward: the platform's own conversion knows how the two combine.
 double dayCount(const SQL_TIMESTAMP_STRUCT& ts) {
-  QDate date(ts.year, ts.month, ts.day);
+  const QDate date(ts.year, ts.month, ts.day);
   if (!date.isValid()) return 0.0;
-  double days = static_cast<double>(date.toJulianDay() - platform::kDateTimeEpochJulianDay);
-  double seconds = ts.hour * 3600.0 + ts.minute * 60.0 + ts.second + ts.fraction / 1e9;
-  return days + seconds / 86400.0;
+  const QTime time(ts.hour, ts.minute, ts.second, static_cast<int>(ts.fraction / 1000000u));
+  return platform::DateTime::fromDateAndTime(date, time).days();
 }
 
 SQL_TIMESTAMP_STRUCT timestampOf(platform::DateTime value) {
@@ -179,13 +197,16 @@ class OdbcStatement : public DriverStatement {
     types_.resize(names_.size(), DataType::Unknown);
 
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &stmt_)))
-      failWith("Cannot create a statement", SQL_HANDLE_DBC, h_->dbc);
+      h_->fail("Cannot create a statement", SQL_HANDLE_DBC, h_->dbc);
     QByteArray utf8 = text.toUtf8();
     if (!succeeded(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(utf8.data()), static_cast<SQLINTEGER>(utf8.size())))) {
-      QString message = diagnostics(SQL_HANDLE_STMT, stmt_);
-      SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
-      stmt_ = SQL_NULL_HSTMT;
-      throw DatabaseError(message);
+      // No destructor runs for a constructor that throws.
+      try {
+        h_->fail("Statement failed", SQL_HANDLE_STMT, stmt_);
+      } catch (...) {
+        if (h_->connected) SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+        throw;
+      }
     }
   }
 
@@ -213,7 +234,7 @@ class OdbcStatement : public DriverStatement {
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     bindAll();
     SQLRETURN rc = SQLExecute(stmt_);
-    if (!succeeded(rc) && rc != SQL_NO_DATA) failWith("Statement failed", SQL_HANDLE_STMT, stmt_);
+    if (!succeeded(rc) && rc != SQL_NO_DATA) h_->fail("Statement failed", SQL_HANDLE_STMT, stmt_);
     describe();
     SQLLEN rows = 0;
     rowsAffected_ = succeeded(SQLRowCount(stmt_, &rows)) && rows > 0 ? rows : 0;
@@ -235,7 +256,7 @@ class OdbcStatement : public DriverStatement {
     if (columns_.empty()) return false;
     SQLRETURN rc = SQLFetch(stmt_);
     if (rc == SQL_NO_DATA) return false;
-    if (!succeeded(rc)) failWith("Cannot read the next row", SQL_HANDLE_STMT, stmt_);
+    if (!succeeded(rc)) h_->fail("Cannot read the next row", SQL_HANDLE_STMT, stmt_);
     for (int i = 0; i < static_cast<int>(columns_.size()); ++i) readCell(i);
     return true;
   }
@@ -258,7 +279,9 @@ class OdbcStatement : public DriverStatement {
     if (described_) return;
     checkConnected();
     SQLSMALLINT count = 0;
-    if (!succeeded(SQLNumResultCols(stmt_, &count))) failWith("Cannot describe the result", SQL_HANDLE_STMT, stmt_);
+    // A server that checks a statement when it is described (PostgreSQL)
+    // reports the statement's own errors here.
+    if (!succeeded(SQLNumResultCols(stmt_, &count))) h_->fail("Statement failed", SQL_HANDLE_STMT, stmt_);
     if (count == 0) return;  // perhaps only known after execution
     described_ = true;
     for (SQLUSMALLINT i = 1; i <= count; ++i) {
@@ -266,7 +289,7 @@ class OdbcStatement : public DriverStatement {
       SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
       SQLULEN size = 0;
       if (!succeeded(SQLDescribeCol(stmt_, i, name, sizeof name, &nameLength, &sqlType, &size, &digits, &nullable)))
-        failWith("Cannot describe a column", SQL_HANDLE_STMT, stmt_);
+        h_->fail("Cannot describe a column", SQL_HANDLE_STMT, stmt_);
       Fetch fetch = Fetch::Text;
       columns_.push_back(describeAsOracle(QString::fromUtf8(reinterpret_cast<char*>(name)), sqlType, size, digits, &fetch));
       fetch_.push_back(fetch);
@@ -281,7 +304,7 @@ class OdbcStatement : public DriverStatement {
     const auto col = static_cast<SQLUSMALLINT>(i + 1);
     SQLLEN indicator = 0;
     auto check = [&](SQLRETURN rc) {
-      if (!succeeded(rc)) failWith("Cannot read column " + columns_[i].name, SQL_HANDLE_STMT, stmt_);
+      if (!succeeded(rc)) h_->fail("Cannot read column " + columns_[i].name, SQL_HANDLE_STMT, stmt_);
     };
     switch (fetch_[i]) {
       case Fetch::Integer: {
@@ -405,7 +428,7 @@ class OdbcStatement : public DriverStatement {
                                 static_cast<SQLLEN>(p.bytes.size()), &p.indicator);
           break;
       }
-      if (!succeeded(rc)) failWith("Cannot bind parameter '" + names_[n] + "'", SQL_HANDLE_STMT, stmt_);
+      if (!succeeded(rc)) h_->fail("Cannot bind parameter '" + names_[n] + "'", SQL_HANDLE_STMT, stmt_);
     }
   }
 
@@ -426,6 +449,35 @@ class OdbcStatement : public DriverStatement {
 
 }  // namespace
 
+void Handles::disconnect() {
+  if (!connected) return;
+  connected = false;
+  // A transaction the driver still holds open would refuse the disconnect.
+  if (!succeeded(SQLDisconnect(dbc))) {
+    SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+    SQLDisconnect(dbc);
+  }
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  dbc = SQL_NULL_HDBC;
+  env = SQL_NULL_HENV;
+}
+
+void Handles::fail(const QString& what, SQLSMALLINT type, SQLHANDLE handle) {
+  const Diagnostics d = diagnostics(type, handle);
+  if (connected && (d.connectionError || connectionDead(dbc))) {
+    disconnect();
+    throw DatabaseError("The connection to the database was lost: " + d.text);
+  }
+  throw DatabaseError(what + ": " + d.text);
+}
+
+int loginTimeoutSeconds(const ConnectionParams& params) {
+  bool ok = false;
+  const int seconds = params.value("LoginTimeout").trimmed().toInt(&ok);
+  return ok && seconds > 0 ? seconds : kDefaultLoginTimeoutSeconds;
+}
+
 OdbcDriver::OdbcDriver() : h_(std::make_shared<Handles>()) {}
 
 OdbcDriver::~OdbcDriver() { close(); }
@@ -434,7 +486,7 @@ void OdbcDriver::open(const ConnectionParams& params) {
   if (h_->connected) return;
   // Statements of an earlier session keep the old handles; start afresh.
   h_ = std::make_shared<Handles>();
-  const QString text = odbcConnectionString(params);
+  QString text = odbcConnectionString(params);
   if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h_->env)))
     throw DatabaseError("Cannot initialise ODBC");
   SQLSetEnvAttr(h_->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -443,7 +495,12 @@ void OdbcDriver::open(const ConnectionParams& params) {
     h_->env = SQL_NULL_HENV;
     throw DatabaseError("Cannot initialise an ODBC connection");
   }
+  // A server that takes the connection and never answers must not hold the
+  // caller (the host's window) for ever.
+  const auto timeout = static_cast<SQLULEN>(loginTimeoutSeconds(params));
+  SQLSetConnectAttr(h_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
   QByteArray utf8 = text.toUtf8();
+  text.fill(QChar(0));  // the texts hold the password: wiped once connected
   SQLCHAR out[1024];
   SQLSMALLINT outLength = 0;
   SQLRETURN rc = SQLDriverConnect(h_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(utf8.data()),
@@ -451,7 +508,7 @@ void OdbcDriver::open(const ConnectionParams& params) {
   std::memset(out, 0, sizeof out);  // the completed text may hold the password
   utf8.fill('\0');
   if (!succeeded(rc)) {
-    QString message = diagnostics(SQL_HANDLE_DBC, h_->dbc);
+    QString message = diagnostics(SQL_HANDLE_DBC, h_->dbc).text;
     SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, h_->env);
     h_->dbc = SQL_NULL_HDBC;
@@ -461,15 +518,7 @@ void OdbcDriver::open(const ConnectionParams& params) {
   h_->connected = true;
 }
 
-void OdbcDriver::close() {
-  if (!h_->connected) return;
-  SQLDisconnect(h_->dbc);
-  h_->connected = false;
-  SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, h_->env);
-  h_->dbc = SQL_NULL_HDBC;
-  h_->env = SQL_NULL_HENV;
-}
+void OdbcDriver::close() { h_->disconnect(); }
 
 bool OdbcDriver::isOpen() const { return h_->connected; }
 

@@ -6,9 +6,18 @@
 // them (see DataTypes.h). Texts travel as UTF-8 (for Oracle, set NLS_LANG to
 // an AL32UTF8 character set in the environment).
 //
-// Connection: see OdbcConnectionString.h. The password goes to the ODBC
-// driver in the connection text only; the errors are the driver's
-// diagnostics as it gives them, which never repeat that text.
+// Connection: see OdbcConnectionString.h. A connect that the server does not
+// answer fails after the login timeout (loginTimeoutSeconds below) instead of
+// holding the caller. The password goes to the ODBC driver in the connection
+// text only, which is wiped once the connect has returned; the errors are the
+// driver's diagnostics as it gives them, which never repeat that text.
+//
+// A lost connection (the server ended the session, went down, or the network
+// dropped it): the statement that meets it fails with "The connection to the
+// database was lost: " and the server's or ODBC's message, and the driver
+// closes. Nothing reconnects by itself: the connection then reads as closed,
+// so later statements fail with the connection's "is not open" error until it
+// is opened again, which connects anew (and runs the session set-up again).
 //
 // Reaching an Oracle server: install Oracle's Instant Client with its ODBC
 // package, register its driver in /etc/odbcinst.ini (odbc_update_ini.sh does
@@ -24,6 +33,11 @@
 #include "data_access/Driver.h"
 
 namespace data {
+
+// Seconds that a connect may take: the connection parameter LoginTimeout
+// when it is a positive number, else kDefaultLoginTimeoutSeconds.
+constexpr int kDefaultLoginTimeoutSeconds = 15;
+int loginTimeoutSeconds(const ConnectionParams& params);
 
 class OdbcDriver : public Driver {
  public:
