@@ -95,6 +95,7 @@ void TQuorvine::SetReturn(controls::EditControl* edit) {
   edit->OnKeyDown = [self](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
     if (self) self->RetornoKeyDown(Sender, Key, Shift);
   };
+  retornoObjeto_ = edit;
   retornoDestroyed_ = connect(edit, &QObject::destroyed, this, [this](QObject* gone) { Notification(gone); });
 }
 
@@ -108,12 +109,20 @@ void TQuorvine::releaseReturn() {
   FOnExit = nullptr;
   FOnkeyDown = nullptr;
   FRetorno = nullptr;
+  retornoObjeto_ = nullptr;
 }
 
 void TQuorvine::Notification(QObject* AComponent) {
-  if (AComponent && AComponent == static_cast<QObject*>(FRetorno.data())) FRetorno = nullptr;
+  // The edit's destructors have already run (QWidget announces its
+  // destruction from its own destructor): it is compared as the plain object
+  // it was registered as, never read through FRetorno, whose typed pointer
+  // would downcast an object that is no edit any more.
+  if (AComponent && AComponent == retornoObjeto_) {
+    FRetorno = nullptr;
+    retornoObjeto_ = nullptr;
+  }
   // The edit is going: its handlers go with it.
-  if (!FRetorno) {
+  if (!retornoObjeto_) {
     disconnect(retornoDestroyed_);
     FOnExit = nullptr;
     FOnkeyDown = nullptr;

@@ -131,6 +131,8 @@ class TQuorvine : public QObject {
   controls::KeyEvent FOnkeyDown;
   data::Connection* FConexao = nullptr;
   QPointer<controls::EditControl> FRetorno;
+  // The return edit as an object, compared while it is being destroyed.
+  const QObject* retornoObjeto_ = nullptr;
   QMetaObject::Connection retornoDestroyed_;
   QStringList FSql;
   int FResult = 0;

@@ -38,7 +38,7 @@ TEST(ModuleLoad, AHostThatExitsWithoutUnloadingEndsCleanly) {
       {"report"},
       {"libexit"},
       {"report", "recall", "libexit"},
-      {"report", "libexit", "unload"},
+      {"report", "recall", "libexit", "unload"},
   };
   for (const QStringList& steps : cases) {
     SCOPED_TRACE(steps.join(' ').toStdString());
