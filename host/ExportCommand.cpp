@@ -20,7 +20,7 @@ namespace {
 constexpr Option kOptions[] = {
     kServerOption,
     kCompanyOption,
-    {"--linha", "N", "the production line"},
+    {"--linha", "N", "the production line, one of the report window's line list"},
     {"--ordem", "N", "the production order (default 0: every order)"},
     {"--periodo", "DD/MM/YYYY:DD/MM/YYYY", "the production period, first and last day"},
     {"--abate", "DD/MM/YYYY", "the slaughter date"},

@@ -40,7 +40,10 @@ RASTREIO_EXPORT std::int32_t RastreioUltimoErro(char* buffer, std::int32_t size)
 // Runs the report without a window, straight to a file or to a print queue,
 // on the connection that DBSyncXE opened. The filters are those of the report
 // window:
-//   linha, ordem      the production line and order (0 = every one);
+//   linha             the production line: one of the window's line list
+//                     (the active lines of the companies the account may
+//                     see); any other line, 0 included, is refused (1);
+//   ordem             the production order (0 = every one);
 //   periodoInicial,   the production period as "dd/mm/yyyy" texts: the
 //   periodoFinal      filter is on when either is given (non-null), and a
 //                     missing, empty or invalid text reads as no date;

@@ -73,8 +73,14 @@ class TRelatorioRastreabilidadeDesossa : public QObject {
   // The report without a window: checks and binds the filters as the
   // window does (AplicaFiltros), loads the rows, writes every page to the
   // file through the engine's file writers, and closes the data again. A
-  // refused filter throws EFiltroRecusado before any query runs or any file
-  // is opened; database errors reach the caller.
+  // refused filter throws EFiltroRecusado before the report's query runs or
+  // any file is opened; database errors reach the caller.
+  //
+  // It runs no more than the window offers: the line must be one of the
+  // window's line list (cds_Linha: the active lines of the companies the
+  // account may see), else EFiltroRecusado names it. Line 0, every line of
+  // every company, which the window never offers while the account has
+  // lines, is refused likewise.
   void Exporta(const TFiltrosRastreabilidade& filtros, const QString& arquivo, TFormatoArquivo formato);
   // The same run sent to a print queue without the print dialog, every page
   // once: "Default" or empty is the system's default printer. The queue is
@@ -89,6 +95,8 @@ class TRelatorioRastreabilidadeDesossa : public QObject {
 
  private:
   void Monta();
+  // Refuses (EFiltroRecusado) a line that the window's line list lacks.
+  void ConfereLinha(double linha);
   // Checks and binds the filters, loads the rows, runs `saida`, and closes
   // the data again.
   void Executa(const TFiltrosRastreabilidade& filtros, const std::function<void()>& saida);

@@ -122,6 +122,14 @@ TEST(HostExport, RefusedFiltersPrintTheWindowsMessageAndWriteNothing) {
       {{"--periodo", "05/03/2024:01/03/2024"}, "Data Inicial de Produção maior que a Data Final!"},
       {{"--periodo", "01/03/2024:05/03/2024", "--abate", "31/02/2024"}, "Por favor informe a Data de Abate corretamente!"},
       {{"--abate", "04/03/2024", "--caixa", "-1"}, "Por favor informe o Número da Caixa corretamente!"},
+      // No more than the window's line list offers: a line of company 3,
+      // which the account may not see, an inactive line, every line.
+      {{"--linha", "31"}, "The production line 31 is not in the account's line list (the active lines of the "
+                          "companies it may see)"},
+      {{"--linha", "13"}, "The production line 13 is not in the account's line list (the active lines of the "
+                          "companies it may see)"},
+      {{"--linha", "0"}, "A production line is required: the report runs one line of the account's line list (the "
+                         "active lines of the companies it may see)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
