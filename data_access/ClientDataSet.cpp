@@ -27,6 +27,10 @@ struct ClientDataSet::Impl {
   // row in the order of arrival.
   bool useView = false;
   std::vector<int> view;
+  // The position of each row in `view` (-1 when hidden), made on the first
+  // bookmark sought in this view: a report restores a bookmark for every
+  // band it prints, which a search of the view would make quadratic.
+  std::vector<int> viewPositions;
   int pos = -1;  // among the visible rows
   bool atEof = true;
   bool atBof = true;
@@ -43,6 +47,16 @@ struct ClientDataSet::Impl {
   int visibleCount() const { return useView ? static_cast<int>(view.size()) : static_cast<int>(rowCount); }
   int rowAt(int p) const { return useView ? view[p] : p; }
   int currentRow() const { return pos >= 0 && pos < visibleCount() ? rowAt(pos) : -1; }
+
+  // The position of `row` among the visible rows, -1 when it is hidden.
+  int positionOfRow(int row) {
+    if (!useView) return row;
+    if (viewPositions.size() != rowCount) {
+      viewPositions.assign(rowCount, -1);
+      for (std::size_t p = 0; p < view.size(); ++p) viewPositions[view[p]] = static_cast<int>(p);
+    }
+    return viewPositions[row];
+  }
 
   std::vector<FilterExpression::FieldInfo> fieldInfos(const DataSet& ds) const {
     std::vector<FilterExpression::FieldInfo> out;
@@ -151,6 +165,7 @@ void ClientDataSet::close() {
   d_->rowCount = 0;
   d_->view.clear();
   d_->view.shrink_to_fit();
+  d_->viewPositions = {};
   d_->useView = false;
   d_->indexFields.clear();
   d_->pos = -1;
@@ -220,6 +235,7 @@ void ClientDataSet::rebuildView(int keepRow) {
   const bool filtering = d_->filtered && d_->filter;
   d_->useView = filtering || !d_->indexFields.empty();
   d_->view.clear();
+  d_->viewPositions = {};
   if (!d_->useView) {
     d_->view.shrink_to_fit();
   } else {
@@ -400,12 +416,8 @@ void ClientDataSet::gotoBookmark(Bookmark bookmark) {
   if (!d_->active) throw DatabaseError("Cannot go to a bookmark: the data set is closed");
   if (bookmark < 0 || bookmark >= static_cast<int>(d_->rowCount)) throw DatabaseError("Bookmark not found");
   postIfEditing();
-  int p = bookmark;
-  if (d_->useView) {
-    auto it = std::find(d_->view.begin(), d_->view.end(), bookmark);
-    if (it == d_->view.end()) throw DatabaseError("Bookmark not found");
-    p = static_cast<int>(it - d_->view.begin());
-  }
+  const int p = d_->positionOfRow(bookmark);
+  if (p < 0) throw DatabaseError("Bookmark not found");
   d_->pos = p;
   d_->atBof = false;
   d_->atEof = false;

@@ -155,6 +155,15 @@ TEST_F(ClientDataSetTest, BookmarksReturnToARecord) {
   cds.gotoBookmark(mark);
   EXPECT_EQ(cds.fieldByName("NOME").asString(), "MAMINHA");
   cds.freeBookmark(mark);
+  // A bookmark names the record whatever order an index puts it in, also
+  // after the index changes.
+  for (const char* index : {"NOME", "PESO;NOME", "CODIGO"}) {
+    cds.setIndexFieldNames(index);
+    cds.first();
+    cds.gotoBookmark(mark);
+    EXPECT_EQ(cds.fieldByName("NOME").asString(), "MAMINHA") << index;
+  }
+  cds.setIndexFieldNames("");
   cds.setFilter("CODIGO <> 50");
   cds.setFiltered(true);
   EXPECT_THROW(cds.gotoBookmark(mark), DatabaseError);  // hidden by the filter
