@@ -11,6 +11,7 @@ namespace {
 int appArgc = 1;
 char appName[] = "rastreio-module";
 char* appArgv[] = {appName, nullptr};
+const char kModuleTitle[] = "Rastreabilidade Desossa";
 
 // Without a display Qt would abort the process; pick the headless platform
 // then, unless the caller chose one.
@@ -31,6 +32,10 @@ ModuleApplication::ModuleApplication() {
     chooseHeadlessPlatformWhenNoDisplay();
     ownQApp_ = std::make_unique<QApplication>(appArgc, appArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The window system shows the application's name as the title of a
+    // window that has none of its own (the lookup dialog, a message box
+    // without a caption): the module's title, not the program's name.
+    QCoreApplication::setApplicationName(QString::fromUtf8(kModuleTitle));
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The module's application object. A host that is not a Qt program has no
 // QApplication; the module then creates its own (headless when no display is
-// reachable) and removes it again when the object goes. A host whose Qt
+// reachable), named "Rastreabilidade Desossa" (the title a window without
+// one of its own shows), and removes it again when the object goes. A host whose Qt
 // application object is not a QApplication (a core or GUI application
 // without widgets) is refused with platform::Error: Qt would end the process
 // at the first window the module makes. The object owns the module's

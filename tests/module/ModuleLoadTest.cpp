@@ -54,3 +54,17 @@ TEST(ModuleLoad, AHostThatExitsWithoutUnloadingEndsCleanly) {
     EXPECT_EQ(host.readAllStandardOutput(), QByteArray()) << "a call failed";
   }
 }
+
+// Windows without a title of their own (the lookup dialog, message boxes
+// without a caption) show the application's name: in a host that has no Qt
+// application object, the module's own, named after the module.
+TEST(ModuleLoad, TheModulesOwnApplicationBearsTheModulesTitle) {
+  QProcess host;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  host.setProcessEnvironment(env);
+  host.start(NAME_HOST, {SHIPPED_LIBRARY});
+  ASSERT_TRUE(host.waitForFinished(60000));
+  EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(host.readAllStandardOutput()).trimmed(), QStringLiteral("Rastreabilidade Desossa"));
+}
