@@ -71,4 +71,16 @@ DemoOrder typicalOrder(const QString& database) {
   return orders[orders.size() / 2];
 }
 
+DemoLine busiestLine(const QString& database) {
+  auto db = openDemo(database, kDemoAccount);
+  auto st = db->prepare(
+      "select t.id_linha_producao, t.codigo_empresa, count(distinct t.id_tabela_pcp) orders, count(*) n "
+      "from kalmo_pcp.tabela_pcp t, kalmo_pcp.ordem_producao op, kalmo_pec.pesagem_desossa pd "
+      "where op.id_tabela_pcp = t.id_tabela_pcp and pd.id_ordem_producao = op.id_ordem_producao "
+      "group by t.id_linha_producao, t.codigo_empresa order by orders desc, t.id_linha_producao");
+  st->execute();
+  if (!st->next()) return {};
+  return {st->value(0).toText(), st->value(1).toText(), int(st->value(2).toInt()), int(st->value(3).toInt())};
+}
+
 }  // namespace bench

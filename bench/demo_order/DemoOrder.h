@@ -46,4 +46,15 @@ struct DemoOrder {
 // Empty when the database has no weighings.
 DemoOrder typicalOrder(const QString& database);
 
+struct DemoLine {
+  QString line;     // the production line
+  QString company;  // its company
+  int orders = 0;   // its production orders with weighings
+  int weighings = 0;
+};
+
+// The production line with the most production orders that have weighings.
+// Empty when the database has no weighings.
+DemoLine busiestLine(const QString& database);
+
 }  // namespace bench

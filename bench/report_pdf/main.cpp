@@ -4,8 +4,10 @@
 // bytes per page), the archive's bytes per page, the time until the first
 // page is ready in the viewer at 100,000 and 1,000,000 rows, the viewer's
 // find of a text on the last page of rows, the same report drawn by
-// ReportLab's canvas from the same rows and by libHaru from the same pages,
-// and the writing of a deeply nested outline. --quick runs 10,000 and
+// ReportLab's canvas and by iText 5 in a JVM from the same rows and by
+// libHaru from the same pages, and the writing of a deeply nested outline.
+// The iText figure needs a JDK and Debian's iText 5 (bench/run installs
+// them); without them it is left out with a message. --quick runs 10,000 and
 // 100,000 rows; --out DIR keeps the files written.
 #include <QApplication>
 #include <QDir>
@@ -166,6 +168,40 @@ int main(int argc, char** argv) {
       figure("libharu_rows_per_s_" + label(rowsCount), rowsCount / haruSeconds, "rows/s", 0);
       figure("libharu_bytes_per_page", QFileInfo(haru).size() / static_cast<double>(haruPdf.pageCount()), "B", 0);
       std::printf("pdf_vs_libharu: %.1fx\n", haruSeconds / seconds);
+    }
+
+    // iText 5 from the same rows, timed in its JVM after a warm-up run.
+    {
+      const QString jar = QStringLiteral("/usr/share/java/itext5.jar");
+      const QString classes = dir.filePath("itext-classes");
+      QDir().mkpath(classes);
+      QProcess javac;
+      if (QFileInfo::exists(jar)) {
+        javac.start("javac", {"-cp", jar, "-d", classes, QStringLiteral(RASTREIO_BENCH_DIR "/ItextReport.java")});
+        javac.waitForFinished(-1);
+      }
+      if (!QFileInfo::exists(jar) || javac.exitStatus() != QProcess::NormalExit || javac.exitCode() != 0) {
+        std::fprintf(stderr, "pdf_vs_itext left out: it needs a JDK (javac) and %s (Debian's libitext5-java)\n",
+                     qPrintable(jar));
+      } else {
+        QProcess java;
+        java.start("java", {"-cp", jar + ":" + classes, "ItextReport", tsv, logoFile, dir.filePath("itext.pdf"),
+                            bench::fontFile(false), bench::fontFile(true)});
+        java.waitForFinished(-1);
+        const QString javaOut = QString::fromUtf8(java.readAllStandardOutput());
+        auto javaSec = QRegularExpression(R"(seconds: ([\d.]+))").match(javaOut);
+        auto javaPages = QRegularExpression(R"(pages: (\d+))").match(javaOut);
+        if (javaSec.hasMatch()) {
+          const double itextSeconds = javaSec.captured(1).toDouble();
+          figure("itext_rows_per_s_" + label(rowsCount), rowsCount / itextSeconds, "rows/s", 0);
+          figure("itext_pages_" + label(rowsCount), javaPages.captured(1).toDouble(), "pages", 0);
+          figure("itext_bytes_per_page",
+                 QFileInfo(dir.filePath("itext.pdf")).size() / javaPages.captured(1).toDouble(), "B", 0);
+          std::printf("pdf_vs_itext: %.1fx\n", itextSeconds / seconds);
+        } else {
+          std::fprintf(stderr, "iText run failed: %s\n", java.readAllStandardError().constData());
+        }
+      }
     }
 
     figure("first_page_ms_" + label(rowsCount), firstPageMs(r), "ms");
