@@ -1,6 +1,7 @@
 #include "report_engine/Generator.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Errors.h"
 #include "report_engine/DefinitionState.h"
@@ -67,7 +68,7 @@ struct Generator::Run {
   std::unique_ptr<MemoryPipeline> rows;
   Pipeline* ownPipeline = nullptr;
   bool rowsAttached = false;
-  // The section's pages are kept in the generator's memo of the last section.
+  // The section's pages are recorded in the memo of recent sections.
   bool memo = false;
 };
 
@@ -155,6 +156,13 @@ std::unique_ptr<Generator::Run> Generator::makeRun(Report& report, bool section)
 }
 
 bool Generator::next(Page& page) {
+  const Page* p = next();
+  if (!p) return false;
+  page = *p;
+  return true;
+}
+
+const Page* Generator::next() {
   try {
     resume();
     while (ready_.empty() && !runs_.empty()) {
@@ -173,10 +181,14 @@ bool Generator::next(Page& page) {
     ready_.clear();
     throw;
   }
-  if (ready_.empty()) return false;
-  page = std::move(ready_.front());
+  if (ready_.empty()) {
+    given_.reset();
+    return nullptr;
+  }
+  given_ = std::move(ready_.front().page);
+  given_->section = ready_.front().section;
   ready_.pop_front();
-  return true;
+  return given_.get();
 }
 
 // Remembers where each pipeline stands so that the next call can return
@@ -230,7 +242,7 @@ void Generator::startRun(Run& r) {
       Page blank;
       blank.width = r.pageW;
       blank.height = r.pageH;
-      ready_.push_back(std::move(blank));
+      ready_.push_back({std::make_shared<Page>(std::move(blank)), 0});
     }
     r.finished = true;
     return;
@@ -254,7 +266,11 @@ void Generator::finishRun(Run& r) {
   }
   if (r.pageOpen) closePage(r);
   r.finished = true;
-  if (r.memo) lastSection_.complete = true;
+  if (r.memo) {
+    recording_->complete = true;
+    isRecording_ = false;
+    r.memo = false;
+  }
   detachRows(r);
 }
 
@@ -476,21 +492,56 @@ bool printsFromRowsAlone(const Report& child, std::vector<const FieldComponent*>
   return true;
 }
 
-// How many pages of a section are kept for repeating it.
+// How many pages of one section, and how many bytes of recent sections,
+// are kept for repeating them. A section's box list of a few hundred boxes
+// takes some 30 kB a page; the budget holds the sections of a hundred
+// production orders.
 constexpr std::size_t kMemoPages = 256;
+constexpr std::size_t kMemoBytes = 32u << 20;
 
-// Whether the pipeline's current record holds these values.
-bool rowIs(const Pipeline& p, const std::vector<platform::Value>& row) {
-  for (std::size_t i = 0; i < row.size(); ++i)
-    if (!(p.value(static_cast<int>(i)) == row[i])) return false;
-  return true;
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+
+std::uint64_t valueHash(const platform::Value& v) {
+  std::uint64_t h = static_cast<std::uint64_t>(v.kind());
+  switch (v.kind()) {
+    case platform::ValueKind::Null: return h;
+    case platform::ValueKind::Integer: return mix(h, static_cast<std::uint64_t>(v.toInt()));
+    case platform::ValueKind::Float: {
+      const double d = v.toFloat();
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      return mix(h, bits);
+    }
+    case platform::ValueKind::Text: return mix(h, qHash(v.toText()));
+    case platform::ValueKind::DateTime: {
+      const double d = v.toDateTime().days();
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      return mix(h, bits);
+    }
+    case platform::ValueKind::Bytes: return mix(h, qHash(v.toBytes()));
+  }
+  return h;
+}
+
+std::size_t valuesBytes(const std::vector<platform::Value>& values) {
+  std::size_t bytes = values.size() * sizeof(platform::Value);
+  for (const platform::Value& v : values)
+    if (v.kind() == platform::ValueKind::Text) bytes += static_cast<std::size_t>(v.toText().size()) * sizeof(QChar);
+  return bytes;
+}
+
+std::size_t pageBytes(const Page& page) {
+  return sizeof(Page) + page.items.size() * sizeof(Item) + static_cast<std::size_t>(page.text.size()) * sizeof(QChar) +
+         page.fonts.size() * sizeof(FontSpec) + page.images.size() * sizeof(PageImage);
 }
 
 }  // namespace
 
 // The section's rows are taken now, while its band event has just loaded
 // them: they are few, and the section then reads them wherever the data
-// goes meanwhile, without asking for them again.
+// goes meanwhile, without asking for them again. A section equal to one
+// printed recently repeats its pages.
 bool Generator::startSection(Run& parent, SubReport& sub) {
   Report& child = sub.child();
   Pipeline* p = child.pipeline();
@@ -499,57 +550,65 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   if (p->eof()) return false;
   QStringList names;
   for (int i = 0; i < p->fieldCount(); ++i) names << p->fieldName(i);
-  // The rows are compared with the last section's as they are read: while
-  // they are the same, none is copied.
-  const std::vector<std::vector<platform::Value>>& memoRows = lastSection_.rows;
-  bool sameRows = lastSection_.complete && lastSection_.sub == &sub && lastSection_.names == names;
-  std::size_t count = 0;
-  std::vector<std::vector<platform::Value>> taken;
-  std::vector<platform::Value> row(names.size());
-  for (; !p->eof(); p->next(), ++count) {
-    if (sameRows) {
-      if (count < memoRows.size() && rowIs(*p, memoRows[count])) continue;
-      sameRows = false;
-      taken.assign(memoRows.begin(), memoRows.begin() + count);
+  const int fields = static_cast<int>(names.size());
+  std::vector<platform::Value>& values = sectionValues_;
+  values.clear();
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (; !p->eof(); p->next())
+    for (int i = 0; i < fields; ++i) {
+      values.push_back(p->value(i));
+      hash = mix(hash, valueHash(values.back()));
     }
-    for (int i = 0; i < names.size(); ++i) row[i] = p->value(i);
-    taken.push_back(row);
-  }
-  if (sameRows && count != memoRows.size()) {
-    sameRows = false;
-    taken.assign(memoRows.begin(), memoRows.begin() + count);
-  }
   std::vector<const FieldComponent*> outsideFields;
   const bool repeatable = printsFromRowsAlone(child, outsideFields);
   std::vector<platform::Value> outside;
   QByteArray definition;
   if (repeatable) {
-    for (const FieldComponent* f : outsideFields) outside.push_back(f->currentValue());
+    for (const FieldComponent* f : outsideFields) {
+      outside.push_back(f->currentValue());
+      hash = mix(hash, valueHash(outside.back()));
+    }
     definition = definitionState(child);
   }
 
   if (parent.pageOpen) closePage(parent);
   const int index = ++sections_;
-  if (repeatable && sameRows && lastSection_.definition == definition && lastSection_.outside == outside) {
-    for (const Page& page : lastSection_.pages) {
-      ready_.push_back(page);
-      ready_.back().section = index;
-    }
-    return true;
-  }
-  if (sameRows) taken = std::move(lastSection_.rows);
-  lastSection_ = SectionMemo();
   if (repeatable) {
-    lastSection_.sub = &sub;
-    lastSection_.definition = std::move(definition);
-    lastSection_.names = names;
-    lastSection_.rows = taken;
-    lastSection_.outside = std::move(outside);
+    auto [from, to] = memoIndex_.equal_range(hash);
+    for (auto found = from; found != to; ++found) {
+      const Memos::iterator it = found->second;
+      const SectionMemo& m = *it;
+      if (!m.complete || m.sub != &sub || m.names != names || m.values != values || m.outside != outside ||
+          m.definition != definition)
+        continue;
+      memos_.splice(memos_.begin(), memos_, it);
+      for (const auto& page : m.pages) ready_.push_back({page, index});
+      return true;
+    }
   }
 
   auto rows = std::make_unique<MemoryPipeline>(names);
   rows->setName(p->name());
-  for (const auto& r : taken) rows->addRow(r);
+  const int count = fields ? static_cast<int>(values.size()) / fields : 0;
+  rows->reserve(count);
+  for (int r = 0; r < count; ++r)
+    rows->addRow(std::vector<platform::Value>(values.begin() + r * fields, values.begin() + (r + 1) * fields));
+  if (repeatable) {
+    SectionMemo m;
+    m.sub = &sub;
+    m.definition = std::move(definition);
+    m.names = names;
+    m.values = values;
+    m.outside = std::move(outside);
+    m.hash = hash;
+    m.bytes = sizeof(SectionMemo) + valuesBytes(m.values) + valuesBytes(m.outside) + m.definition.size();
+    forgetMemos(m.bytes);
+    memoBytes_ += m.bytes;
+    memos_.push_front(std::move(m));
+    memoIndex_.emplace(hash, memos_.begin());
+    recording_ = memos_.begin();
+    isRecording_ = true;
+  }
   auto run = makeRun(child, true);
   run->sectionIndex = index;
   run->ownPipeline = p;
@@ -559,6 +618,49 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   attachRows(*run);
   runs_.push_back(std::move(run));
   return true;
+}
+
+// Forgets the least recently printed sections (never the one being
+// recorded) until `keepingBytes` more fit in the budget.
+void Generator::forgetMemos(std::size_t keepingBytes) {
+  while (memoBytes_ + keepingBytes > kMemoBytes && !memos_.empty()) {
+    auto oldest = std::prev(memos_.end());
+    if (isRecording_ && oldest == recording_) {
+      if (memos_.size() == 1) break;
+      oldest = std::prev(oldest);
+    }
+    forgetMemo(oldest);
+  }
+}
+
+void Generator::forgetMemo(Memos::iterator memo) {
+  auto [from, to] = memoIndex_.equal_range(memo->hash);
+  for (auto it = from; it != to; ++it)
+    if (it->second == memo) {
+      memoIndex_.erase(it);
+      break;
+    }
+  memoBytes_ -= memo->bytes;
+  memos_.erase(memo);
+}
+
+// Keeps a copy of the closing page of a section being recorded, with a
+// drawing number that its repeats share; a section too long to keep is not
+// recorded.
+void Generator::recordPage(Run& r) {
+  SectionMemo& m = *recording_;
+  const std::size_t bytes = pageBytes(r.page);
+  if (m.pages.size() >= kMemoPages || m.bytes + bytes > kMemoBytes / 4) {
+    r.memo = false;
+    isRecording_ = false;
+    forgetMemo(recording_);
+    return;
+  }
+  forgetMemos(bytes);
+  r.page.drawing = ++drawings_;
+  m.pages.push_back(std::make_shared<Page>(r.page));
+  m.bytes += bytes;
+  memoBytes_ += bytes;
 }
 
 void Generator::placeBand(Run& r, Band& band) {
@@ -646,15 +748,9 @@ void Generator::closePage(Run& r) {
     if (r.pageFooter->beforePrint) r.pageFooter->beforePrint(*r.pageFooter);
     if (r.pageFooter->visible()) render(r, *r.pageFooter, r.marginL, r.footerTop);
   }
-  if (r.memo) {
-    if (lastSection_.pages.size() < kMemoPages) {
-      lastSection_.pages.push_back(r.page);
-    } else {
-      r.memo = false;
-      lastSection_ = SectionMemo();
-    }
-  }
-  ready_.push_back(std::move(r.page));
+  if (r.memo) recordPage(r);
+  const int section = r.page.section;
+  ready_.push_back({std::make_shared<Page>(std::move(r.page)), section});
   r.page = Page();
   r.pageOpen = false;
 }

@@ -10,10 +10,14 @@
 // after their band on pages of their own, numbered from 1; an empty one is
 // skipped. A section's rows are taken from its pipeline when it starts, so
 // the band event that loads them runs once per section. A section that
-// prints the same rows (and the same values of other pipelines) as the
-// section printed just before, from an unchanged definition without band
-// events, repeats that section's pages instead of being laid out again. A
-// report without data gives one blank page.
+// prints the same rows (and the same values of other pipelines) as one of
+// the sections printed recently, from an unchanged definition without band
+// events, repeats that section's pages instead of being laid out again,
+// whatever was printed in between; the recent sections kept for that are
+// bounded in memory (the least recently printed are forgotten first). The
+// pages of such a section carry a drawing number, the same on every
+// repeat, by which a sink recognises them (see Page::drawing). A report
+// without data gives one blank page.
 //
 // Between calls the generator keeps the positions of the pipelines it reads
 // and returns to them, so other code (another generation of the same report
@@ -21,7 +25,9 @@
 #include <QByteArray>
 #include <QStringList>
 #include <deque>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/DateTime.h"
@@ -39,24 +45,30 @@ class Generator {
   Generator(const Generator&) = delete;
   Generator& operator=(const Generator&) = delete;
 
-  // Lays out the next page into `page`; false once the report is complete.
-  // Errors of band events and pipelines propagate; the generator then ends.
+  // Lays out the next page; nullptr once the report is complete. The page
+  // stays as it is until the next call. Errors of band events and pipelines
+  // propagate; the generator then ends.
+  const Page* next();
+  // The same into `page`; false once the report is complete.
   bool next(Page& page);
   bool finished() const { return runs_.empty() && ready_.empty(); }
 
  private:
   struct Run;
   class Context;
-  // The section printed last and its pages, for a repeat of it.
+  // A section printed recently and its pages, for a repeat of it.
   struct SectionMemo {
     const SubReport* sub = nullptr;
     QByteArray definition;
     QStringList names;
-    std::vector<std::vector<platform::Value>> rows;
+    std::vector<platform::Value> values;   // its rows, one after the other
     std::vector<platform::Value> outside;  // values read from other pipelines
-    std::vector<Page> pages;
+    std::vector<std::shared_ptr<Page>> pages;  // shared with the pages given out
+    std::uint64_t hash = 0;  // of the rows and the outside values
+    std::size_t bytes = 0;   // about what the memo holds
     bool complete = false;
   };
+  using Memos = std::list<SectionMemo>;
 
   std::unique_ptr<Run> makeRun(Report& report, bool section);
   void step(Run& r);
@@ -84,15 +96,32 @@ class Generator {
   void stop();
   void attachRows(Run& r);
   void detachRows(Run& r);
+  void recordPage(Run& r);
+  void forgetMemos(std::size_t keepingBytes);
+  void forgetMemo(Memos::iterator memo);
 
   Report& report_;
   FontSet& fonts_;
   BandRenderer renderer_;
   platform::DateTime printTime_;
   std::vector<std::unique_ptr<Run>> runs_;
-  std::deque<Page> ready_;
+  // Pages laid out and not yet given, each with its section's index: a
+  // repeated section's pages are those of its memo, given under the index
+  // of each repeat.
+  struct Ready {
+    std::shared_ptr<Page> page;
+    int section;
+  };
+  std::deque<Ready> ready_;
+  std::shared_ptr<Page> given_;  // the page next() gave last
   int sections_ = 0;
-  SectionMemo lastSection_;
+  Memos memos_;  // most recently printed first
+  std::unordered_multimap<std::uint64_t, Memos::iterator> memoIndex_;  // by hash
+  std::size_t memoBytes_ = 0;
+  Memos::iterator recording_;  // the memo of the section being laid out, when one is
+  bool isRecording_ = false;
+  std::uint64_t drawings_ = 0;  // the last drawing number given
+  std::vector<platform::Value> sectionValues_;  // the rows of the section starting
   bool paused_ = false;
 };
 

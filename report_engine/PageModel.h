@@ -60,6 +60,11 @@ struct Page {
   Micro height = 0;
   int pageNumber = 1;  // within its report or section, from 1
   int section = 0;     // 0 = the main report; n = the n-th section printed
+  // Not 0: the pages of one generation that carry the same number draw
+  // exactly the same (the pages of a repeated section), so a sink may take
+  // what it made of the first for the others. 0: not known. Not part of
+  // the page's content (pages compare equal without it; files keep none).
+  std::uint64_t drawing = 0;
   std::vector<FontSpec> fonts;
   std::vector<PageImage> images;
   std::vector<Item> items;

@@ -47,7 +47,15 @@ void appendTextString(std::string& out, const QString& text) {
   out.push_back('>');
 }
 
-PdfFile::PdfFile(const QString& path, int compressionLevel) : file_(path), deflater_(compressionLevel) {
+namespace {
+// Streams given to the workers and not yet written, at most: enough to
+// keep every worker busy, few enough to keep memory flat.
+constexpr std::size_t kMaxPendingStreams = 64;
+constexpr std::size_t kMaxPendingBytes = 8u << 20;
+}  // namespace
+
+PdfFile::PdfFile(const QString& path, int compressionLevel, int threads)
+    : file_(path), pool_(compressionLevel, threads < 0 ? DeflatePool::defaultThreads() : threads) {
   buffer_.reserve(1 << 20);
   put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -72,6 +80,44 @@ void PdfFile::flush() {
 }
 
 void PdfFile::writeObject(int id, std::string_view body) {
+  if (pending_.empty()) {
+    putObject(id, body);
+    return;
+  }
+  pending_.push_back({id, false, false, std::string(body), {}});
+  drain(false);
+}
+
+void PdfFile::writeStream(int id, std::string_view dict, std::string_view data, bool compress) {
+  if (compress) {
+    pool_.add(std::string(data));
+    pending_.push_back({id, true, true, std::string(dict), {}});
+  } else if (pending_.empty()) {
+    putStream(id, dict, data, false);
+  } else {
+    pending_.push_back({id, true, false, std::string(dict), std::string(data)});
+  }
+  drain(false);
+}
+
+void PdfFile::drain(bool all) {
+  while (!pending_.empty()) {
+    Pending& p = pending_.front();
+    if (!p.stream) {
+      putObject(p.id, p.body);
+    } else if (!p.compressed) {
+      putStream(p.id, p.body, p.data, false);
+    } else {
+      const bool wait =
+          all || pool_.pending() > kMaxPendingStreams || pool_.pendingBytes() > kMaxPendingBytes;
+      if (!wait && !pool_.frontReady()) return;
+      putStream(p.id, p.body, pool_.takeFront(), true);
+    }
+    pending_.pop_front();
+  }
+}
+
+void PdfFile::putObject(int id, std::string_view body) {
   offsets_[id - 1] = offset_;
   scratch_.clear();
   appendInt(scratch_, id);
@@ -81,16 +127,13 @@ void PdfFile::writeObject(int id, std::string_view body) {
   put("\nendobj\n");
 }
 
-void PdfFile::writeStream(int id, std::string_view dict, std::string_view data, bool compress) {
-  std::string packed;
-  if (compress) deflater_.deflate(data, packed);
-  std::string_view payload = compress ? std::string_view(packed) : data;
+void PdfFile::putStream(int id, std::string_view dict, std::string_view payload, bool compressed) {
   offsets_[id - 1] = offset_;
   scratch_.clear();
   appendInt(scratch_, id);
   scratch_ += " 0 obj\n<<";
   scratch_ += dict;
-  if (compress) scratch_ += "/Filter/FlateDecode";
+  if (compressed) scratch_ += "/Filter/FlateDecode";
   scratch_ += "/Length ";
   appendInt(scratch_, static_cast<long long>(payload.size()));
   scratch_ += ">>\nstream\n";
@@ -100,6 +143,7 @@ void PdfFile::writeStream(int id, std::string_view dict, std::string_view data, 
 }
 
 void PdfFile::finish(int rootId, int infoId) {
+  drain(true);
   std::int64_t xref = offset_;
   std::string out = "xref\n0 ";
   appendInt(out, static_cast<long long>(offsets_.size()) + 1);

@@ -1,16 +1,20 @@
 #pragma once
-// The low level of the PDF writer: numbered objects written to a file as
-// they come, deflated streams, buffered output, and the cross-reference
-// table and trailer at the end. The file replaces its target only when it is
-// finished (see platform::OutputFile).
+// The low level of the PDF writer: numbered objects written to a file in
+// the order they come, deflated streams, buffered output, and the
+// cross-reference table and trailer at the end. Streams are deflated on
+// worker threads while the caller goes on; the objects after one wait for
+// it, so the file is byte for byte the same whatever the number of threads,
+// and the streams waiting are bounded. The file replaces its target only
+// when it is finished (see platform::OutputFile).
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/OutputFile.h"
-#include "report_engine/Deflater.h"
+#include "report_engine/DeflatePool.h"
 
 namespace report::pdf {
 
@@ -22,8 +26,10 @@ void appendTextString(std::string& out, const QString& text);
 
 class PdfFile {
  public:
-  // Opens the file for writing; platform::Error when it cannot.
-  PdfFile(const QString& path, int compressionLevel);
+  // Opens the file for writing; platform::Error when it cannot. `threads`:
+  // the workers that deflate streams (negative: one per core but the
+  // caller's, see DeflatePool; 0: none, the caller deflates).
+  PdfFile(const QString& path, int compressionLevel, int threads = -1);
   ~PdfFile();
 
   int reserve();  // a new object number
@@ -35,17 +41,33 @@ class PdfFile {
   // The cross-reference table and trailer; completes the file.
   void finish(int rootId, int infoId);
 
+  // Bytes in the file so far (objects still waiting for their stream's
+  // compression not counted).
   std::int64_t bytesWritten() const { return offset_; }
 
  private:
+  // An object waiting for a stream before it to be deflated.
+  struct Pending {
+    int id;
+    bool stream;
+    bool compressed;    // its payload comes from the pool, in order
+    std::string body;   // object: the body; stream: the dictionary's entries
+    std::string data;   // stream not compressed: the payload
+  };
   void put(std::string_view data);
   void flush();
+  void putObject(int id, std::string_view body);
+  void putStream(int id, std::string_view dict, std::string_view payload, bool compressed);
+  // Writes the waiting objects whose streams are ready, in order; waits for
+  // them when too many wait (or, with `all`, for every one).
+  void drain(bool all);
 
   platform::OutputFile file_;
   std::string buffer_;
   std::int64_t offset_ = 0;
   std::vector<std::int64_t> offsets_;  // by object number - 1; -1 until written
-  Deflater deflater_;
+  DeflatePool pool_;
+  std::deque<Pending> pending_;
   std::string scratch_;
 };
 

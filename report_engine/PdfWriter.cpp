@@ -70,19 +70,9 @@ struct ContentState {
 // drawn from, are kept for reuse. Repeated pages recur often, so a small
 // window finds them; memory stays bounded.
 constexpr std::size_t kKeptBytes = 8u << 20;
-
-// Makes room for `adding` bytes in a map of kept entries by forgetting the
-// entries used least recently.
-template <class Map, class SizeOf>
-void forgetOldest(Map& kept, std::size_t& bytes, std::size_t adding, SizeOf sizeOf) {
-  while (bytes + adding > kKeptBytes && !kept.empty()) {
-    auto oldest = kept.begin();
-    for (auto it = kept.begin(); it != kept.end(); ++it)
-      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    bytes -= sizeOf(oldest->second);
-    kept.erase(oldest);
-  }
-}
+// Drawing numbers remembered: about a hundred bytes each.
+constexpr std::size_t kDrawingBytes = 1u << 20;
+constexpr std::size_t kDrawingEntryBytes = 96;
 
 // A hash of what a page draws; pages with equal hashes are compared in full.
 std::uint64_t drawingKey(const Page& page) {
@@ -97,8 +87,11 @@ std::uint64_t drawingKey(const Page& page) {
 
 }  // namespace
 
-PdfWriter::PdfWriter(const QString& path, int compressionLevel)
-    : file_(std::make_unique<pdf::PdfFile>(path, compressionLevel)) {
+PdfWriter::PdfWriter(const QString& path, int compressionLevel, int threads)
+    : file_(std::make_unique<pdf::PdfFile>(path, compressionLevel, threads)),
+      contents_(kKeptBytes),
+      drawn_(kKeptBytes),
+      drawings_(kDrawingBytes) {
   catalogId_ = file_->reserve();
   pagesId_ = file_->reserve();
   resourcesId_ = file_->reserve();
@@ -161,12 +154,17 @@ const PdfWriter::Image& PdfWriter::imageFor(const PageImage& pageImage) {
 
 void PdfWriter::addPage(const Page& page) {
   const double pageH = toPoints(page.height);
-  const std::uint64_t key = drawingKey(page);
-  int contentId = drawnContent(page, key);
+  const int* known = page.drawing ? drawings_.find(page.drawing, [](int) { return true; }) : nullptr;
+  int contentId = known ? *known : 0;
   if (!contentId) {
-    encodeContent(page);
-    contentId = contentObject(content_);
-    rememberDrawn(page, key, contentId);
+    const std::uint64_t key = drawingKey(page);
+    contentId = drawnContent(page, key);
+    if (!contentId) {
+      encodeContent(page);
+      contentId = contentObject(content_);
+      rememberDrawn(page, key, contentId);
+    }
+    if (page.drawing) drawings_.add(page.drawing, contentId, kDrawingEntryBytes);
   }
   const int pageId = file_->reserve();
   std::string d = "<</Type/Page/Parent ";
@@ -303,47 +301,30 @@ void PdfWriter::encodeContent(const Page& page) {
 // (the same items, texts, fonts and pictures on a page of the same height),
 // or 0. Such a page has marked its glyphs and written its pictures already.
 int PdfWriter::drawnContent(const Page& page, std::uint64_t key) {
-  auto [from, to] = drawn_.equal_range(key);
-  for (auto it = from; it != to; ++it) {
-    const DrawnPage& p = it->second;
-    if (p.height == page.height && p.items == page.items && p.text == page.text && p.fonts == page.fonts &&
-        std::equal(p.images.begin(), p.images.end(), page.images.begin(), page.images.end(),
-                   [](std::uint64_t k, const PageImage& i) { return k == i.key; })) {
-      it->second.lastUse = ++drawnUses_;
-      return p.contentId;
-    }
-  }
-  return 0;
+  const DrawnPage* p = drawn_.find(key, [&](const DrawnPage& p) {
+    return p.height == page.height && p.items == page.items && p.text == page.text && p.fonts == page.fonts &&
+           std::equal(p.images.begin(), p.images.end(), page.images.begin(), page.images.end(),
+                      [](std::uint64_t k, const PageImage& i) { return k == i.key; });
+  });
+  return p ? p->contentId : 0;
 }
 
 void PdfWriter::rememberDrawn(const Page& page, std::uint64_t key, int contentId) {
-  DrawnPage p{page.height, page.fonts, {}, page.items, page.text, contentId, ++drawnUses_};
+  DrawnPage p{page.height, page.fonts, {}, page.items, page.text, contentId};
   for (const PageImage& i : page.images) p.images.push_back(i.key);
   const std::size_t bytes = drawnSize(p);
-  if (bytes > kKeptBytes / 4) return;
-  forgetOldest(drawn_, drawnBytes_, bytes, [](const DrawnPage& d) { return drawnSize(d); });
-  drawn_.emplace(key, std::move(p));
-  drawnBytes_ += bytes;
+  drawn_.add(key, std::move(p), bytes);
 }
 
 // The object of a content stream with these bytes: one written earlier when
 // it is still kept, or a new one. Equal hashes are confirmed byte by byte.
 int PdfWriter::contentObject(const std::string& content) {
   const std::uint64_t hash = std::hash<std::string_view>{}(content);
-  const std::uint64_t use = ++contentUses_;
-  auto [from, to] = contents_.equal_range(hash);
-  for (auto it = from; it != to; ++it) {
-    if (it->second.bytes == content) {
-      it->second.lastUse = use;
-      return it->second.id;
-    }
-  }
+  if (const SharedContent* c = contents_.find(hash, [&](const SharedContent& c) { return c.bytes == content; }))
+    return c->id;
   const int id = file_->reserve();
   file_->writeStream(id, {}, content);
-  if (content.size() > kKeptBytes / 4) return id;
-  forgetOldest(contents_, contentBytes_, content.size(), [](const SharedContent& c) { return c.bytes.size(); });
-  contents_.emplace(hash, SharedContent{id, content, use});
-  contentBytes_ += content.size();
+  contents_.add(hash, SharedContent{id, content}, content.size());
   return id;
 }
 

@@ -4,7 +4,8 @@
 // whose content is byte for byte that of a recent page refers to the stream
 // already written instead of a new copy (reports repeat whole pages, such as
 // a section printed after every group); a page that draws exactly what a
-// recent page drew is not even encoded again. Texts
+// recent page drew is not even encoded again, and a page whose drawing
+// number (Page::drawing) a recent page had is not even compared. Texts
 // are Unicode in embedded font subsets (with a subset of the fallback face
 // when a font lacks a character); each picture is stored once however
 // many pages show it; outline entries become bookmarks.
@@ -17,6 +18,7 @@
 
 #include "report_engine/FontSet.h"
 #include "report_engine/PageSink.h"
+#include "report_engine/RecentCache.h"
 
 namespace report {
 
@@ -27,8 +29,10 @@ class PdfFont;
 
 class PdfWriter : public PageSink {
  public:
-  // Opens the file for writing; platform::Error when it cannot.
-  explicit PdfWriter(const QString& path, int compressionLevel = 6);
+  // Opens the file for writing; platform::Error when it cannot. `threads`:
+  // the workers that deflate the streams (see PdfFile; the file is the same
+  // whatever their number).
+  explicit PdfWriter(const QString& path, int compressionLevel = 6, int threads = -1);
   ~PdfWriter() override;
 
   void begin(const QString& title) override;
@@ -50,11 +54,10 @@ class PdfWriter : public PageSink {
     double yPt;
   };
 
-  // A content stream already written, kept while recently used.
+  // A content stream already written.
   struct SharedContent {
     int id;
     std::string bytes;
-    std::uint64_t lastUse;
   };
 
   // A page written recently: what its content stream follows from, and the
@@ -66,7 +69,6 @@ class PdfWriter : public PageSink {
     std::vector<Item> items;
     QString text;
     int contentId;
-    std::uint64_t lastUse;
   };
   static std::size_t drawnSize(const DrawnPage& page) {
     return sizeof(DrawnPage) + page.items.size() * sizeof(Item) + page.text.size() * sizeof(QChar) +
@@ -91,12 +93,9 @@ class PdfWriter : public PageSink {
   std::map<std::uint64_t, Image> images_;
   std::vector<Bookmark> bookmarks_;
   std::string content_;
-  std::multimap<std::uint64_t, SharedContent> contents_;  // by hash of the bytes
-  std::size_t contentBytes_ = 0;
-  std::uint64_t contentUses_ = 0;
-  std::multimap<std::uint64_t, DrawnPage> drawn_;  // by a hash of what the page draws
-  std::size_t drawnBytes_ = 0;
-  std::uint64_t drawnUses_ = 0;
+  RecentCache<SharedContent> contents_;  // by hash of the bytes
+  RecentCache<DrawnPage> drawn_;         // by a hash of what the page draws
+  RecentCache<int> drawings_;            // content objects by drawing number
   bool ended_ = false;
 };
 

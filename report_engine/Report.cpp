@@ -93,9 +93,9 @@ void Report::generate(PageSink& sink, PageRange range) {
   FontSet fonts;
   Generator generator(*this, fonts);
   sink.begin(documentName_);
-  Page page;
-  for (int number = 1; !range.pastEnd(number) && generator.next(page); ++number)
-    if (range.contains(number)) sink.addPage(page);
+  const Page* page = nullptr;
+  for (int number = 1; !range.pastEnd(number) && (page = generator.next()); ++number)
+    if (range.contains(number)) sink.addPage(*page);
   sink.end();
 }
 

@@ -14,7 +14,7 @@ ReportDocument::ReportDocument(Report& report) : report_(report), generator_(rep
 int ReportDocument::ensure(int index) {
   while (!done_ && store_.count() <= index) {
     try {
-      if (generator_.next(scratch_)) store_.add(scratch_);
+      if (const Page* page = generator_.next()) store_.add(*page);
       else done_ = true;
     } catch (...) {
       done_ = true;  // the pages generated so far stay

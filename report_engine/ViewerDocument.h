@@ -41,7 +41,6 @@ class ReportDocument : public ViewerDocument {
   FontSet fonts_;
   Generator generator_;
   PageStore store_;
-  Page scratch_;
   bool done_ = false;
 };
 

@@ -147,9 +147,11 @@ TEST(Layout, SectionPrintsOnItsOwnPagesInColumnsAndIsSkippedWhenEmpty) {
   EXPECT_EQ(texts(pages[3]), (QStringList{"Caixas", "C-1", "C-2", "C-3", "Pagina", "1"}));
 }
 
-// Groups A and B list the same boxes, C others. A section repeating the one
-// before it gives the pages a fresh layout gives (a band event in the
-// section forces one), numbered from 1 under its own section index.
+// Groups A and B list the same boxes, C others, D the same as A and B
+// again. A section repeating a recent one gives the pages a fresh layout
+// gives (a band event in the section forces one), numbered from 1 under
+// its own section index, and recognisable as a repeat by their drawing
+// numbers.
 TEST(Layout, SectionRepeatingThePreviousOneGivesTheSamePages) {
   auto build = [](ReportFixture& fx, bool withSectionEvent) {
     fx.report.findBand("gf")->beforePrint = [&fx](Band&) {
@@ -178,7 +180,12 @@ TEST(Layout, SectionRepeatingThePreviousOneGivesTheSamePages) {
     EXPECT_EQ(texts(*sections[4][i]), texts(*sections[1][i]));  // D repeats B's, though C came between
     EXPECT_EQ(sections[2][i]->items, sections[1][i]->items);
     EXPECT_NE(texts(*sections[3][i]), texts(*sections[1][i]));
+    EXPECT_NE(sections[1][i]->drawing, 0u);
+    EXPECT_EQ(sections[2][i]->drawing, sections[1][i]->drawing);
+    EXPECT_EQ(sections[4][i]->drawing, sections[1][i]->drawing);
+    EXPECT_NE(sections[3][i]->drawing, sections[1][i]->drawing);
   }
+  for (const Page& p : fresh.run()) EXPECT_EQ(p.drawing, 0u);
   EXPECT_TRUE(findText(*sections[3][0], "C-1"));
   EXPECT_TRUE(findText(*sections[2][2], "X-150"));
 }

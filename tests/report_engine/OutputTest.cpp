@@ -153,6 +153,33 @@ TEST(PdfOutput, RepeatedPagesShareTheirContentStream) {
   }
 }
 
+// Streams deflated on worker threads give the file one thread writes, byte
+// for byte, also when many streams wait for the slowest: pages, fonts,
+// the logo, bookmarks.
+TEST(PdfOutput, WorkerThreadsWriteTheBytesOfOneThread) {
+  QTemporaryDir dir;
+  PortugueseReport fx;
+  fx.report.setFixedPrintTime(platform::DateTime(45000.25));
+  for (int g = 0; g < 40; ++g) fx.addGroup(QStringLiteral("G%1").arg(g), 20 + g);
+  fx.boxesPerProduct = {{"B", 200}, {"G3", 90}};
+  const auto pages = fx.run();
+  ASSERT_GT(pages.size(), 100u);
+  auto write = [&](int threads) {
+    const QString path = dir.filePath(QStringLiteral("t%1.pdf").arg(threads));
+    PdfWriter writer(path, 6, threads);
+    writer.begin("Report");
+    for (const Page& p : pages) writer.addPage(p);
+    writer.end();
+    return path;
+  };
+  const QString one = write(0);
+  EXPECT_TRUE(testing_support::pdfStructureIsSound(one));
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(fileBytes(write(threads)), fileBytes(one));
+  }
+}
+
 TEST(Archive, ReopenedArchiveHoldsTheSamePages) {
   QTemporaryDir dir;
   PortugueseReport fx;
