@@ -102,6 +102,10 @@ class Driver {
   // journals), so that nothing writes over them; none for a server or a
   // database in memory.
   virtual QStringList databaseFiles() const { return {}; }
+  // What answered the connect, for an administrator: the database product
+  // and its version, and the client driver it was reached through; empty
+  // when not connected.
+  virtual QString serverDescription() const { return {}; }
 };
 
 }  // namespace data

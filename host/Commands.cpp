@@ -4,7 +4,7 @@ namespace host {
 namespace {
 
 const Command* const kCommands[] = {
-    &kOpenCommand, &kExportCommand, &kRecallCommand, &kSqlCommand, &kDemoDbCommand, &kConvertCommand,
+    &kOpenCommand, &kExportCommand, &kRecallCommand, &kSqlCommand, &kCheckCommand, &kDemoDbCommand, &kConvertCommand,
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ extern const Command kOpenCommand;     // rastreio open
 extern const Command kExportCommand;   // rastreio export
 extern const Command kRecallCommand;   // rastreio recall
 extern const Command kSqlCommand;      // rastreio sql
+extern const Command kCheckCommand;    // rastreio check
 extern const Command kDemoDbCommand;   // rastreio demo-db
 extern const Command kConvertCommand;  // rastreio convert
 

@@ -1,7 +1,8 @@
 // rastreio sql: runs statements on the suite's database in one session set up
 // as the module sets up its own (role, national-language parameters,
-// company), and prints each result as tab-separated text under a header line
-// of the column names. The support tool for looking into a plant's database.
+// company; with --no-session, none of it), and prints each result as
+// tab-separated text under a header line of the column names. The support
+// tool for looking into a plant's database.
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
@@ -12,8 +13,8 @@
 #include "host/Commands.h"
 #include "host/CommonOptions.h"
 #include "host/ConnectionValues.h"
+#include "host/DatabaseSession.h"
 #include "platform/Errors.h"
-#include "platform/UserSettings.h"
 #include "session/U_Global_Library.h"
 
 namespace host {
@@ -22,6 +23,8 @@ namespace {
 constexpr Option kOptions[] = {
     kServerOption,
     kCompanyOption,
+    {"--no-session", nullptr,
+     "connect without the session set-up (for a server that is not the suite's, or one whose set-up fails)"},
     {"-e", "STATEMENT",
      "a statement to run; without -e, statements are read from standard input, one per line, or separated by lines "
      "holding only \"/\""},
@@ -82,10 +85,13 @@ int run(const Arguments& args) {
   const QString server = args.value("--server");
   QStringList statements = args.values("-e");
   const bool fromArgs = args.has("-e");
+  const bool noSession = args.has("--no-session");
   QString company;
   try {
     if (args.has("--company")) company = companyOption(args.value("--company"));
     if (server.isEmpty()) throw platform::Error("--server is required");
+    if (noSession && !company.isEmpty())
+      throw platform::Error("--company sets the session's company, which --no-session leaves unset");
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "rastreio sql: %s\n", e.what());
     return 2;
@@ -100,11 +106,7 @@ int run(const Arguments& args) {
     // rules and session set-up (role, national-language parameters, company).
     TGlobal_Library session;
     data::Connection& connection = session.DBXConnection;
-    connection.params().set("Database", server);
-    connection.params().set("User_Name", platform::requireSetting(platform::kSettingUser));
-    connection.params().set("Password", platform::requireSetting(platform::kSettingPassword));
-    if (!company.isEmpty()) connection.params().set("DEFAULT COMPANY", company);
-    connection.open();
+    connectSession(session, server, company, noSession ? SessionSetUp::Skip : SessionSetUp::Run);
 
     for (const QString& sql : statements) runStatement(connection, sql);
     connection.close();
@@ -120,9 +122,10 @@ int run(const Arguments& args) {
 const Command kSqlCommand{
     "sql",
     "run statements on the suite's database in one module session",
-    "--server [--company] [-e]...",
+    "--server [--company] [--no-session] [-e]...",
     kOptions,
-    "The session is set up as the module sets up its own (role, national-language parameters, company). Results "
+    "The session is set up as the module sets up its own (role, national-language parameters, company), unless "
+    "--no-session; a failing step is named in the error. Results "
     "print as tab-separated text under a header line; errors go to standard error with exit status 1. The account "
     "comes from RASTREIO_USER / RASTREIO_PASSWORD and the role password from RASTREIO_ROLE_PASSWORD (environment, "
     "else {settings}).",

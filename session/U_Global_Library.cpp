@@ -9,6 +9,7 @@
 #include "data_access/Query.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/NumberFormat.h"
+#include "session/PassosDaSessao.h"
 #include "session/SenhasDaSessao.h"
 #include "session/SessionStatements.h"
 
@@ -122,21 +123,7 @@ void TGlobal_Library::FormCreate() { SQLconectionThreads.close(); }
 void TGlobal_Library::PreparaSessao(data::Connection& conexao) {
   if (FePDVOFFLine) return;
   data::withTemporaryQuery(conexao, [&](data::Query& q) {
-    const QString senha = sessao::LeSenhaDoPapel();
-    q.setSqlText(sessao::kSqlSetRolePrefix + senha);
-    try {
-      q.execSql();
-    } catch (const data::DatabaseError& e) {
-      throw data::DatabaseError(sessao::ErroDoPapel(e.message()));
-    }
-
-    q.setSqlText(sessao::kSqlSetNls);
-    q.execSql();
-
-    q.setSqlText(sessao::kSqlSetEmpresa);
-    data::Param& empresa = q.paramByName(QStringLiteral("empresa"));
-    empresa.setAsFloat(EmpresaDoTexto(conexao.params().value(kDefaultCompany)));
-    q.execSql();
+    for (const sessao::PassoDaSessao& passo : sessao::PassosDaSessao()) passo.executa(q, conexao);
   });
 }
 

@@ -189,6 +189,10 @@ QStringList EmbeddedDriver::databaseFiles() const {
   return {file, file + "-journal", file + "-wal", file + "-shm"};
 }
 
+QString EmbeddedDriver::serverDescription() const {
+  return isOpen() ? "the embedded suite database " + database_->path() : QString();
+}
+
 std::unique_ptr<DriverStatement> EmbeddedDriver::prepare(const QString& sql) {
   if (!isOpen()) throw DatabaseError("ORA-03114: not connected to the database");
   return guarded([&]() -> std::unique_ptr<DriverStatement> {

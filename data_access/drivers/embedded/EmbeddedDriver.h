@@ -44,6 +44,8 @@ class EmbeddedDriver : public Driver {
   QString name() const override { return "embedded"; }
   // The database file and its rollback journal, write-ahead log and its index.
   QStringList databaseFiles() const override;
+  // "the embedded suite database <file>"
+  QString serverDescription() const override;
 
   // The open database (nullptr when closed).
   embedded::Database* database() const { return database_.get(); }

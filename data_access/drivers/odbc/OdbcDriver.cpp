@@ -522,6 +522,18 @@ void OdbcDriver::close() { h_->disconnect(); }
 
 bool OdbcDriver::isOpen() const { return h_->connected; }
 
+QString OdbcDriver::serverDescription() const {
+  if (!h_->connected) return {};
+  const auto info = [&](SQLUSMALLINT type) {
+    SQLCHAR text[256] = {0};
+    SQLSMALLINT length = 0;
+    if (!succeeded(SQLGetInfo(h_->dbc, type, text, sizeof text, &length))) return QString("?");
+    return QString::fromUtf8(reinterpret_cast<char*>(text)).trimmed();
+  };
+  return QString("%1 %2 through the ODBC driver %3 %4")
+      .arg(info(SQL_DBMS_NAME), info(SQL_DBMS_VER), info(SQL_DRIVER_NAME), info(SQL_DRIVER_VER));
+}
+
 std::unique_ptr<DriverStatement> OdbcDriver::prepare(const QString& sql) {
   if (!h_->connected) throw DatabaseError("The ODBC connection is closed");
   return std::make_unique<OdbcStatement>(h_, sql);

@@ -49,6 +49,8 @@ class OdbcDriver : public Driver {
   bool isOpen() const override;
   std::unique_ptr<DriverStatement> prepare(const QString& sql) override;
   QString name() const override { return "odbc"; }
+  // "PostgreSQL 15.0.18 through the ODBC driver psqlodbca.so 13.02.0000"
+  QString serverDescription() const override;
 
   struct Handles;
 
