@@ -22,11 +22,10 @@ namespace {
 constexpr Option kOptions[] = {kServerOption, kCompanyOption};
 
 int run(const Arguments& args) {
-  const QString server = args.value("--server");
-  QString company;
+  QString server, company;
   try {
-    if (args.has("--company")) company = companyOption(args.value("--company"));
-    if (server.isEmpty()) throw platform::Error("--server is required");
+    company = companyOption(args);
+    server = serverOption(args);
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "rastreio check: %s\n", e.what());
     return 2;

@@ -12,6 +12,23 @@ QString companyOption(const QString& value) {
   return value;
 }
 
+QString serverOption(const Arguments& args) {
+  const QString server = args.value("--server", platform::readSetting(platform::kSettingServer).value_or(QString()));
+  if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required"));
+  return server;
+}
+
+QString companyOption(const Arguments& args) {
+  if (args.has("--company")) return companyOption(args.value("--company"));
+  const QString company = platform::readSetting(platform::kSettingCompany).value_or(QString());
+  if (company.isEmpty()) return company;
+  try {
+    return companyOption(company);
+  } catch (const platform::Error&) {
+    throw platform::Error(QStringLiteral("The setting %1 needs a number").arg(platform::kSettingCompany));
+  }
+}
+
 void requireSingleLine(const QString& setting, const QString& value) {
   if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
     throw platform::Error(QStringLiteral("%1 holds a line break, which the connection text cannot carry").arg(setting));

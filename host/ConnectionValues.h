@@ -4,7 +4,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include "host/CommandLine.h"
+
 namespace host {
+
+// The database of a command: --server, else the setting RASTREIO_SERVER;
+// platform::Error "--server is required" when neither is given.
+QString serverOption(const Arguments& args);
+
+// The company of a command: --company, else the setting RASTREIO_COMPANY,
+// checked as companyOption does; empty when neither is given.
+QString companyOption(const Arguments& args);
 
 // The --company option's value when it is a number; otherwise
 // platform::Error "--company needs a number" (the value is not repeated: it

@@ -36,9 +36,9 @@ constexpr Option kOptions[] = {
 };
 
 int run(const Arguments& args) {
-  const QString server = args.value("--server"), library = args.value("--library", ModuleLibrary::defaultPath());
+  const QString library = args.value("--library", ModuleLibrary::defaultPath());
   const QString out = args.value("--out"), printer = args.value("--printer");
-  QString company;
+  QString server, company;
   std::optional<double> linha;
   double ordem = 0;
   const std::optional<QByteArray> abate = textOption(args, "--abate"), caixa = textOption(args, "--caixa");
@@ -46,12 +46,12 @@ int run(const Arguments& args) {
   std::int32_t format = 0;
   const bool porProduto = args.has("--agrupar-por-produto");
   try {
-    if (args.has("--company")) company = companyOption(args.value("--company"));
+    company = companyOption(args);
     if (args.has("--linha")) linha = numberOption("--linha", args.value("--linha"));
     if (args.has("--ordem")) ordem = numberOption("--ordem", args.value("--ordem"));
     if (args.has("--periodo")) periodOption(args.value("--periodo"), inicial, final_);
     if (args.has("--format")) format = formatOption(args.value("--format"));
-    if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required"));
+    server = serverOption(args);
     if (!linha) throw platform::Error(QStringLiteral("--linha is required"));
     if (out.isEmpty() == printer.isEmpty())
       throw platform::Error(QStringLiteral("either --out or --printer is required, not both"));

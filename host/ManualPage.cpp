@@ -60,11 +60,17 @@ QString section(const Command& c) {
 QString settings() {
   QString text = QStringLiteral(
       ".SH SETTINGS\n"
-      "Each setting is read from the environment variable of its name, else from the settings file "
-      "(see \\fBFILES\\fR), lines of \\fINAME\\fR=\\fIvalue\\fR.\n"
-      "No password is ever printed, logged or put into an error message.\n");
+      "Each setting is read from the environment variable of its name, else from the user's settings file, else "
+      "from the system-wide settings files (see \\fBFILES\\fR): lines of \\fINAME\\fR=\\fIvalue\\fR. "
+      "A command's option goes before them all.\n"
+      ".PP\n"
+      "Passwords are never taken from a file that others can read: one in a system-wide file, or in a user's file "
+      "whose mode lets group or others read it, is refused with an error naming the file and the setting. No "
+      "password is ever printed, logged or put into an error message.\n");
   for (const platform::SettingInfo& s : platform::kSettings)
-    text += QStringLiteral(".TP\n.B %1\n%2\n").arg(QLatin1String(s.name), roff(QString::fromUtf8(s.help)));
+    text += QStringLiteral(".TP\n.B %1\n%2%3\n")
+                .arg(QLatin1String(s.name), roff(QString::fromUtf8(s.help)),
+                     s.secret ? QStringLiteral(" (a password)") : QString());
   return text;
 }
 
@@ -74,6 +80,11 @@ const char kFixedSections[] =
     ".I $XDG_CONFIG_HOME/rastreio/settings.conf\n"
     "The user's settings (\\fI~/.config/rastreio/settings.conf\\fR when \\fBXDG_CONFIG_HOME\\fR is unset), "
     "readable only by the user (mode 0600).\n"
+    ".TP\n"
+    ".I /etc/xdg/rastreio/settings.conf\n"
+    "The system-wide settings of every user, such as the server and the company; passwords are refused there. "
+    "With \\fBXDG_CONFIG_DIRS\\fR set, \\fIrastreio/settings.conf\\fR in each of its folders, the first one "
+    "the most important.\n"
     ".TP\n"
     ".I libRastreabilidadeDesossa.so\n"
     "The module's shared library, installed in the private folder \\fIrastreio\\fR of the library folder beside "
@@ -85,6 +96,9 @@ const char kFixedSections[] =
     ".TP\n"
     ".B XDG_CONFIG_HOME\n"
     "The folder of the user's settings file.\n"
+    ".TP\n"
+    ".B XDG_CONFIG_DIRS\n"
+    "The folders of the system-wide settings files.\n"
     ".SH \"EXIT STATUS\"\n"
     ".TP\n"
     ".B 0\n"

@@ -21,12 +21,12 @@ constexpr Option kOptions[] = {
 };
 
 int run(const Arguments& args) {
-  const QString server = args.value("--server"), library = args.value("--library", ModuleLibrary::defaultPath());
+  const QString library = args.value("--library", ModuleLibrary::defaultPath());
   const bool modeless = args.has("--modeless"), recall = args.has("--recall");
-  QString company;
+  QString server, company;
   try {
-    if (args.has("--company")) company = companyOption(args.value("--company"));
-    if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required"));
+    company = companyOption(args);
+    server = serverOption(args);
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "rastreio open: %s\n", e.what());
     return 2;

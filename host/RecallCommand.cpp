@@ -29,19 +29,19 @@ constexpr Option kOptions[] = {
 };
 
 int run(const Arguments& args) {
-  const QString server = args.value("--server"), library = args.value("--library", ModuleLibrary::defaultPath());
+  const QString library = args.value("--library", ModuleLibrary::defaultPath());
   const QString out = args.value("--out");
   const std::optional<QByteArray> sisbov = textOption(args, "--sisbov"), abate = textOption(args, "--abate"),
                                   sequencia = textOption(args, "--sequencia"), produtor = textOption(args, "--produtor"),
                                   propriedade = textOption(args, "--propriedade");
   std::optional<QByteArray> inicial, final_;
-  QString company;
+  QString server, company;
   std::int32_t format = 0;
   try {
-    if (args.has("--company")) company = companyOption(args.value("--company"));
+    company = companyOption(args);
     if (args.has("--periodo-abate")) periodOption(args.value("--periodo-abate"), inicial, final_);
     if (args.has("--format")) format = formatOption(args.value("--format"));
-    if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required"));
+    server = serverOption(args);
     if (out.isEmpty()) throw platform::Error(QStringLiteral("--out is required"));
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "rastreio recall: %s\n", e.what());

@@ -82,16 +82,15 @@ void runStatement(data::Connection& connection, const QString& sql) {
 }
 
 int run(const Arguments& args) {
-  const QString server = args.value("--server");
   QStringList statements = args.values("-e");
   const bool fromArgs = args.has("-e");
   const bool noSession = args.has("--no-session");
-  QString company;
+  QString server, company;
   try {
-    if (args.has("--company")) company = companyOption(args.value("--company"));
-    if (server.isEmpty()) throw platform::Error("--server is required");
-    if (noSession && !company.isEmpty())
+    if (noSession && args.has("--company"))
       throw platform::Error("--company sets the session's company, which --no-session leaves unset");
+    if (!noSession) company = companyOption(args);
+    server = serverOption(args);
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "rastreio sql: %s\n", e.what());
     return 2;

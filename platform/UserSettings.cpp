@@ -4,16 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <vector>
 
 #include "platform/Errors.h"
 
 namespace platform {
 namespace {
 
-QMap<QString, QString> readFile() {
+QMap<QString, QString> readFile(const QString& path) {
   QMap<QString, QString> values;
-  QFile file(userSettingsPath());
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return values;
   while (!file.atEnd()) {
     QString line = QString::fromUtf8(file.readLine());
@@ -26,7 +26,47 @@ QMap<QString, QString> readFile() {
   return values;
 }
 
+struct SettingsFile {
+  QString path;
+  bool systemWide;
+  QMap<QString, QString> values;
+};
+
+// The user's file, then the system-wide ones, most important first.
+std::vector<SettingsFile> settingsFiles() {
+  std::vector<SettingsFile> files;
+  files.push_back({userSettingsPath(), false, readFile(userSettingsPath())});
+  for (const QString& path : systemSettingsPaths()) files.push_back({path, true, readFile(path)});
+  return files;
+}
+
+bool othersMayRead(const QString& path) {
+  return QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther);
+}
+
+// A secret is taken from no file but the user's own, readable by the user
+// alone.
+void refuseReadableSecret(const QString& name, const std::vector<SettingsFile>& files) {
+  for (const SettingsFile& file : files) {
+    if (!file.values.contains(name)) continue;
+    if (file.systemWide)
+      throw Error(QStringLiteral("The system-wide settings file %1 holds %2, a password, which every user can read: "
+                                 "remove it from that file and set it in the environment or in %3")
+                      .arg(file.path, name, userSettingsPath()));
+    if (othersMayRead(file.path))
+      throw Error(QStringLiteral("The settings file %1 holds %2, a password, and others may read the file: make it "
+                                 "readable only by you (chmod 600 %1)")
+                      .arg(file.path, name));
+  }
+}
+
 }  // namespace
+
+bool isSecretSetting(const QString& name) {
+  for (const SettingInfo& s : kSettings)
+    if (name == QLatin1String(s.name)) return s.secret;
+  return true;
+}
 
 QString userSettingsPath() {
   QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -34,13 +74,24 @@ QString userSettingsPath() {
   return base + "/rastreio/settings.conf";
 }
 
+QStringList systemSettingsPaths() {
+  QStringList folders = qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  if (folders.isEmpty()) folders << QStringLiteral("/etc/xdg");
+  QStringList paths;
+  for (const QString& folder : folders) paths << folder + "/rastreio/settings.conf";
+  return paths;
+}
+
 std::optional<QString> readSetting(const QString& name) {
+  const std::vector<SettingsFile> files = settingsFiles();
+  if (isSecretSetting(name)) refuseReadableSecret(name, files);
   QByteArray key = name.toUtf8();
   if (qEnvironmentVariableIsSet(key.constData())) return qEnvironmentVariable(key.constData());
-  QMap<QString, QString> values = readFile();
-  auto it = values.constFind(name);
-  if (it == values.constEnd()) return std::nullopt;
-  return it.value();
+  for (const SettingsFile& file : files) {
+    auto it = file.values.constFind(name);
+    if (it != file.values.constEnd()) return it.value();
+  }
+  return std::nullopt;
 }
 
 QString requireSetting(const QString& name) {
@@ -53,7 +104,7 @@ QString requireSetting(const QString& name) {
 
 void writeUserSettings(const QMap<QString, QString>& values) {
   const QString path = userSettingsPath();
-  QMap<QString, QString> merged = readFile();
+  QMap<QString, QString> merged = readFile(path);
   for (auto it = values.constBegin(); it != values.constEnd(); ++it) merged.insert(it.key(), it.value());
 
   QDir folder = QFileInfo(path).dir();
