@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "platform/Errors.h"
+#include "platform/QtTranslations.h"
 
 namespace platform {
 namespace {
@@ -37,11 +38,13 @@ ModuleApplication::ModuleApplication() {
     // without a caption): the module's title, not the program's name.
     QCoreApplication::setApplicationName(QString::fromUtf8(kModuleTitle));
   }
+  translations_ = std::make_unique<QtTranslations>();
 }
 
 ModuleApplication::~ModuleApplication() {
   for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) delete it->data();
   owned_.clear();
+  translations_.reset();
   owner_.reset();
   ownQApp_.reset();
 }
@@ -51,7 +54,9 @@ void ModuleApplication::ensureOwnerWindow() {
 }
 
 void ModuleApplication::adopt(QObject* object) {
-  if (object) owned_.emplace_back(object);
+  if (!object) return;
+  owned_.emplace_back(object);
+  if (auto* window = qobject_cast<QWidget*>(object)) translations_->follow(window);
 }
 
 void ModuleApplication::destroyOwned(QObject* object) {

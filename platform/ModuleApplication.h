@@ -7,7 +7,9 @@
 // without widgets) is refused with platform::Error: Qt would end the process
 // at the first window the module makes. The object owns the module's
 // long-lived objects (its windows and the session module): whatever is still
-// adopted when it is destroyed is destroyed with it, newest first.
+// adopted when it is destroyed is destroyed with it, newest first. While an
+// adopted window is shown, Qt's own dialogs and buttons speak the locale's
+// language (see QtTranslations.h).
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -16,6 +18,8 @@
 class QApplication;
 
 namespace platform {
+
+class QtTranslations;
 
 class ModuleApplication {
  public:
@@ -30,7 +34,8 @@ class ModuleApplication {
   QWidget* ownerWindow() const { return owner_.get(); }
 
   // Takes ownership of an object; it is destroyed with the application object
-  // unless it was destroyed before.
+  // unless it was destroyed before. A window holds Qt's translations while
+  // it is shown.
   void adopt(QObject* object);
   // Destroys an adopted object now (nothing when it is already gone).
   void destroyOwned(QObject* object);
@@ -45,6 +50,7 @@ class ModuleApplication {
  private:
   std::unique_ptr<QApplication> ownQApp_;
   std::unique_ptr<QWidget> owner_;
+  std::unique_ptr<QtTranslations> translations_;
   std::vector<QPointer<QObject>> owned_;
 };
 

@@ -1,6 +1,15 @@
 // The real module loaded with the dynamic loader, called in the host's order.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -235,4 +244,110 @@ TEST_F(LoadedModule, CallsFromAnotherThreadAreRefusedWithoutRunning) {
   EXPECT_EQ(ask(kCompany), QString("3"));
   LibExit();
   EXPECT_EQ(lastError(), QString());
+}
+
+namespace {
+
+const char kCancel[] = "Cancel";
+
+QString qtCancel() { return QCoreApplication::translate("QPlatformTheme", kCancel); }
+
+// Sets the locale whose language the module's windows take for a scope.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+  ~LocaleScope() { QLocale::setDefault(saved_); }
+
+ private:
+  QLocale saved_;
+};
+
+// The shown top-level window of that title, or null.
+QWidget* shownWindow(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  return nullptr;
+}
+
+// Every text a window shows of its own: its title, labels, buttons, boxes;
+// not the standard buttons of a button box, which are Qt's.
+QString textsOf(const QWidget* window) {
+  QStringList texts{window->windowTitle()};
+  for (const QObject* o : window->findChildren<QObject*>()) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(o)) {
+      if (!qobject_cast<const QDialogButtonBox*>(b->parent())) texts << b->text();
+    }
+    else if (auto* l = qobject_cast<const QLabel*>(o)) texts << l->text();
+    else if (auto* g = qobject_cast<const QGroupBox*>(o)) texts << g->title();
+  }
+  return texts.join('|');
+}
+
+// Counts the language changes that installing or removing a translator
+// announces to the application.
+struct LanguageChanges : QObject {
+  int count = 0;
+  LanguageChanges() { qApp->installEventFilter(this); }
+  ~LanguageChanges() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == qApp && event->type() == QEvent::LanguageChange) ++count;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(LoadedModule, QtsOwnDialogsSpeakTheLocalesLanguageWhileTheReportWindowIsShown) {
+  LocaleScope portuguese("pt_BR");
+  auto openReport = sym<void (*)(std::int32_t, std::uint8_t)>("Ex_F_RRastreabilidadeDesossa");
+  DBSyncXE(0, 0, connectionText("1").constData());
+  ASSERT_EQ(lastError(), QString());
+  EXPECT_EQ(qtCancel().toStdString(), kCancel);  // no window yet: the host's texts as they were
+
+  openReport(0, 0);
+  ASSERT_EQ(lastError(), QString());
+  QWidget* window = shownWindow("Rastreabilidade Desossa");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(qtCancel().toStdString(), "Cancelar");
+  QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancelar");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Procurar em:");
+
+  // The module's own captions are the same in a window made while Qt's
+  // texts are translated.
+  const QString texts = textsOf(window);
+  EXPECT_TRUE(texts.contains("&Visualiza|&Imprime|&Sair")) << texts.toStdString();
+  openReport(0, 0);
+  ASSERT_EQ(lastError(), QString());
+  QWidget* second = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != window && w->isVisible() && w->windowTitle() == "Rastreabilidade Desossa") second = w;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(textsOf(second).toStdString(), texts.toStdString());
+
+  // Closing the windows gives the host its texts back.
+  second->close();
+  EXPECT_EQ(qtCancel().toStdString(), "Cancelar");
+  window->close();
+  EXPECT_EQ(qtCancel().toStdString(), kCancel);
+  LibExit();
+}
+
+TEST_F(LoadedModule, AHostWithItsOwnQtTranslatorGetsNoSecond) {
+  LocaleScope portuguese("pt_BR");
+  QTranslator hosts;
+  ASSERT_TRUE(hosts.load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  ASSERT_TRUE(QCoreApplication::installTranslator(&hosts));
+  DBSyncXE(0, 0, connectionText("1").constData());
+  ASSERT_EQ(lastError(), QString());
+  LanguageChanges changes;
+  sym<void (*)(std::int32_t, std::uint8_t)>("Ex_F_RRastreabilidadeDesossa")(0, 0);
+  ASSERT_EQ(lastError(), QString());
+  QWidget* window = shownWindow("Rastreabilidade Desossa");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(qtCancel().toStdString(), "Abbrechen");
+  window->close();
+  EXPECT_EQ(changes.count, 0);
+  LibExit();
+  QCoreApplication::removeTranslator(&hosts);
 }
