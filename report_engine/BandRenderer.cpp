@@ -89,6 +89,17 @@ void BandRenderer::renderText(const TextComponent& c, Page& page, Micro ox, Micr
     if (c.alignment() == Alignment::Right) x += w - fitted;
     else if (c.alignment() == Alignment::Center) x += (w - fitted) / 2;
     w = fitted;
+  } else if (width > w + 0.5 && c.printsValue(context)) {
+    // A value is never cut: it prints whole, in the font shrunk (to a
+    // hundredth of a point, as archives keep sizes) until it fits the box,
+    // on the baseline it would have had.
+    if (!c.transparent()) page.addRect(x, y, w, h, true, c.background(), 0, 0);
+    FontSpec shrunk = font;
+    shrunk.sizePt = std::max(0.01, std::floor(font.sizePt * w / width * 100) / 100);
+    const Micro lower = round((font.sizePt - shrunk.sizePt) * face.ascender() / face.unitsPerEm() * (25400.0 / 72.0));
+    width *= shrunk.sizePt / font.sizePt;
+    page.addText(page.fontIndex(shrunk), c.alignment(), x, y + lower, w, h - lower, round(width), shown);
+    return;
   } else if (width > w + 0.5) {
     shown = fitText(face, font.sizePt, shown, c.alignment(), w);
     width = static_cast<double>(face.advanceSum(shown)) * scale;

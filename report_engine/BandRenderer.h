@@ -1,7 +1,9 @@
 #pragma once
 // Lays the visible components of a band out on a page at a given origin:
-// texts measured with the font files (auto-sized boxes, cut text), pictures
-// scaled into their boxes, lines and rectangles.
+// texts measured with the font files (auto-sized boxes, cut text, values
+// wider than their box shrunk to fit, never cut), pictures scaled into their
+// boxes, lines and rectangles. Every device draws the page this lays out, so
+// screen, printer, archive and PDF show the same.
 #include "report_engine/Band.h"
 #include "report_engine/FontSet.h"
 #include "report_engine/PageModel.h"

@@ -50,6 +50,11 @@ DataText::DataText(QString name, QString fieldName, const RectMm& bounds)
 
 QString DataText::text(const RenderContext&) const { return formatValue(currentValue(), displayFormat()); }
 
+bool DataText::printsValue(const RenderContext&) const {
+  const platform::Value value = currentValue();
+  return value.isNumber() || value.kind() == platform::ValueKind::DateTime;
+}
+
 SumField::SumField(QString name, QString fieldName, const RectMm& bounds)
     : FieldComponent(ComponentKind::Sum, std::move(name), std::move(fieldName), bounds) {
   setAlignment(Alignment::Right);

@@ -73,7 +73,8 @@ class TextComponent : public Component {
   void setAlignment(Alignment a) { alignment_ = a; }
   // On: the box takes the width of its text, keeping its left edge (left
   // alignment), right edge (right) or centre (centre). Off: text wider than
-  // the box is cut at the box's edges.
+  // the box is cut at the box's edges, except a value (see printsValue),
+  // which prints whole in a font shrunk to the box's width.
   bool autoSize() const { return autoSize_; }
   void setAutoSize(bool on) { autoSize_ = on; }
   // Off: the box is first filled with the background colour.
@@ -84,6 +85,10 @@ class TextComponent : public Component {
 
   // The text printed now.
   virtual QString text(const RenderContext& context) const = 0;
+  // True when the text printed now is a number or a date (a field's number
+  // or date, a sum, a system value): cut at the box's edge it would read as
+  // another value ("234,567.89" for 1,234,567.89, "99.99" for -99.99).
+  virtual bool printsValue(const RenderContext&) const { return false; }
 
  private:
   FontSpec font_;
@@ -135,6 +140,7 @@ class DataText : public FieldComponent {
  public:
   DataText(QString name, QString fieldName, const RectMm& bounds);
   QString text(const RenderContext& context) const override;
+  bool printsValue(const RenderContext& context) const override;
 };
 
 // The sum of a field over the records printed since it was last reset: at
@@ -145,6 +151,7 @@ class SumField : public FieldComponent {
   Group* resetGroup() const { return resetGroup_; }
   void setResetGroup(Group* group) { resetGroup_ = group; }
   QString text(const RenderContext& context) const override;
+  bool printsValue(const RenderContext&) const override { return true; }
 
  private:
   Group* resetGroup_ = nullptr;
@@ -165,6 +172,7 @@ class SystemValue : public TextComponent {
   const QString& displayFormat() const { return displayFormat_; }
   void setDisplayFormat(const QString& format) { displayFormat_ = format; }
   QString text(const RenderContext& context) const override;
+  bool printsValue(const RenderContext&) const override { return true; }
 
  private:
   SystemValueKind valueKind_;

@@ -195,6 +195,62 @@ TEST(Archive, ReopenedArchiveHoldsTheSamePages) {
   EXPECT_EQ(fileBytes(path).count("\x89PNG"), 1);
 }
 
+TEST(Archive, AValueWiderThanItsBoxPrintsWholeInASmallerFontOnEveryDevice) {
+  // Numbers and dates are never cut at a box's edge, which would read as
+  // another value ("234,567.89 Kg", "99.99"): they print whole in the font
+  // shrunk to fit, on the same page model for screen, printer, archive and
+  // PDF. A text is still cut, and a value that fits prints as before.
+  struct Case {
+    platform::Value value;
+    const char* format;
+    double widthMm;
+    Alignment align;
+    const char* shown;
+    bool shrunk;
+  } cases[] = {
+      {1234567.891, "#,0.00 Kg", 12, Alignment::Right, "1,234,567.89 Kg", true},
+      {-99.99, "0.00", 4, Alignment::Right, "-99.99", true},
+      {-99.99, "0.00", 4, Alignment::Left, "-99.99", true},
+      {platform::Value(platform::DateTime(45000)), "", 6, Alignment::Center, "15/03/2023", true},
+      {5.88, "0.00", 10, Alignment::Right, "5.88", false},
+      {QString("ABCDEFGHIJ"), "", 5, Alignment::Right, "GHIJ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    report::MemoryPipeline data({"V"});
+    data.addRow({c.value});
+    Report rep("values");
+    rep.setPipeline(&data);
+    FontSpec f;
+    f.sizePt = 8;
+    auto& field = rep.addBand(BandKind::Detail, "d", 10).addDataText("v", "V", {20, 0, c.widthMm, 4}, f, c.align);
+    field.setDisplayFormat(c.format);
+    // A number's total, alike.
+    const bool number = c.value.isNumber();
+    if (number) rep.addBand(BandKind::Summary, "s", 10).addSum("t", "V", {20, 0, c.widthMm, 4}, f).setDisplayFormat(c.format);
+    report::PageCollector collected;
+    rep.generate(collected);
+    const Page& page = collected.pages.at(0);
+    int shown = 0;
+    for (const Item& item : page.items) {
+      if (item.kind != ItemKind::Text) continue;
+      ++shown;
+      EXPECT_EQ(page.textOf(item), QString(c.shown));
+      EXPECT_EQ(item.w, fromMm(c.widthMm));
+      EXPECT_EQ(page.fonts[item.style].sizePt < f.sizePt, c.shrunk);
+      if (c.shrunk) EXPECT_LE(item.textWidth, item.w);
+    }
+    EXPECT_EQ(shown, number ? 2 : 1);
+
+    QTemporaryDir dir;
+    rep.printToArchive(dir.filePath("v.raf"));
+    ArchiveReader archive(dir.filePath("v.raf"));
+    EXPECT_TRUE(archive.page(0) == page);
+    rep.printToPdf(dir.filePath("v.pdf"));
+    EXPECT_EQ(pdfText(dir.filePath("v.pdf")).simplified(), QStringList(shown, c.shown).join(' '));
+  }
+}
+
 TEST(Archive, FilesThatAreNotWholeArchivesAreRefused) {
   QTemporaryDir dir;
   ReportFixture fx;
