@@ -9,6 +9,7 @@
 #include "data_access/Connection.h"
 #include "data_access/Provider.h"
 #include "FakeDriver.h"
+#include "tests/support/RecordingUi.h"
 
 using namespace data;
 using namespace data::testing;
@@ -111,6 +112,29 @@ TEST_F(ModelTest, FetchesPacketsOnlyWhenAsked) {
   EXPECT_EQ(model.rowCount(), 5);
   EXPECT_FALSE(model.canFetchMore(QModelIndex()));
   EXPECT_EQ(text(4, 2), QString("FRALDINHA"));
+}
+
+// A packet the grid asks for fails (the connection was lost): the error is
+// shown and the grid empties with the closed data set, rows fetched so far
+// and all.
+TEST_F(ModelTest, APacketThatFailsEmptiesTheGridAndShowsTheError) {
+  FakeResult failing{{numberColumn("CODIGO", 8)}, {{Value(1)}, {Value(2)}, {Value(3)}}};
+  failing.failAfterRows = 2;
+  db->add("select codigo from produto", failing);
+  query.setSqlText("select codigo from produto");
+  cds.setPacketRecords(2);
+  cds.open();
+  QTableView view;
+  view.setModel(&model);
+  view.show();
+  ASSERT_EQ(model.rowCount(), 2);
+  testing_support::RecordingUi ui;
+  model.fetchMore(QModelIndex());
+  EXPECT_FALSE(cds.active());
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(view.model()->rowCount(), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.contains("ORA-01427")) << ui.messages[0].text.toStdString();
 }
 
 TEST_F(ModelTest, CurrentRecordAndCurrentRowFollowEachOther) {

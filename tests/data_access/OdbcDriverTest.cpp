@@ -37,6 +37,19 @@ TEST(OdbcConnectionString, DatabaseUserAndPasswordBecomeOdbcKeywords) {
   EXPECT_THROW(odbcConnectionString(empty), DatabaseError);
 }
 
+TEST(OdbcDriver, TheLoginTimeoutIsTheParameterWhenItIsAPositiveNumber) {
+  const struct {
+    const char* value;  // nullptr: the parameter is absent
+    int seconds;
+  } cases[] = {{nullptr, kDefaultLoginTimeoutSeconds}, {"2", 2}, {" 90 ", 90}, {"0", kDefaultLoginTimeoutSeconds},
+               {"-5", kDefaultLoginTimeoutSeconds}, {"dez", kDefaultLoginTimeoutSeconds}};
+  for (const auto& c : cases) {
+    ConnectionParams params;
+    if (c.value) params.set("LoginTimeout", c.value);
+    EXPECT_EQ(loginTimeoutSeconds(params), c.seconds) << (c.value ? c.value : "absent");
+  }
+}
+
 TEST(OdbcDriver, ARefusedConnectionsMessageDoesNotDependOnThePassword) {
   // The driver's diagnostics as they are: the same for every password, none
   // holding it or masking the words it spells.
