@@ -24,6 +24,7 @@
 #include "data_access/Connection.h"
 #include "data_access/Provider.h"
 #include "embedded_db/Database.h"
+#include "tests/data_access/SessionMapRules.h"
 #include "tests/support/PostgresServer.h"
 
 namespace {
@@ -34,11 +35,7 @@ const char kRolePassword[] = "BENCHLOAD3K";
 
 // The session connection's settings: its map rules decide the field types.
 void sessionSettings(data::Connection& c) {
-  c.mapRules = {{data::DataType::FmtBCD, 0, 38, 1, 38, data::DataType::Double},
-                {data::DataType::BCD, 0, 2, 0, 0, data::DataType::SByte},
-                {data::DataType::BCD, 3, 4, 0, 0, data::DataType::Int16},
-                {data::DataType::BCD, 5, 8, 0, 0, data::DataType::Int32},
-                {data::DataType::DateTime, -1, -1, -1, -1, data::DataType::DateTimeStamp}};
+  c.mapRules = data::testing::sessionMapRules();
   c.providerCompatibility = true;
 }
 
