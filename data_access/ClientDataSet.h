@@ -1,7 +1,9 @@
 #pragma once
 // An in-memory result set fed by a provider: opening it runs the provider's
 // query with the query's parameters and loads every row (or packets of
-// packetRecords rows); closing it discards them. It filters, indexes,
+// packetRecords rows); closing it discards them. A failure while fetching,
+// at the open or in a later packet, closes it: rows that stop short of the
+// result are never left to pass for all of it. It filters, indexes,
 // bookmarks and edits locally; nothing is ever written back to the database.
 #include <QString>
 #include <memory>

@@ -113,12 +113,15 @@ bool PostgresServer::create() {
   const QByteArray folder = QFile::encodeName(dir_->path());
   dataSource_ = "rastreio_" + QFileInfo(dir_->path()).fileName().remove('-');
   asRoot_ = ::geteuid() == 0;
+  const passwd* serverUser = asRoot_ ? ::getpwnam("postgres") : nullptr;
+  // As root, the server's user must own its folder and the files it reads.
+  const auto giveToServer = [&](const QString& path) {
+    return !asRoot_ || ::chown(QFile::encodeName(path).constData(), serverUser->pw_uid, serverUser->pw_gid) == 0;
+  };
   if (asRoot_) {
-    // The server's user must own its folder.
-    const passwd* pw = ::getpwnam("postgres");
-    if (!pw) return error_ = "running as root, and there is no postgres user to run the server as", false;
+    if (!serverUser) return error_ = "running as root, and there is no postgres user to run the server as", false;
     if (QStandardPaths::findExecutable("setpriv").isEmpty()) return error_ = "setpriv is not installed", false;
-    if (::chown(folder.constData(), pw->pw_uid, pw->pw_gid) != 0) return error_ = "cannot give the folder to postgres", false;
+    if (!giveToServer(dir_->path())) return error_ = "cannot give the folder to postgres", false;
   }
 
   // The fixture's own configuration for ODBC and libpq, before anything
@@ -148,12 +151,8 @@ bool PostgresServer::create() {
   adminPassword_ = madeUpPassword().remove(';').remove('}');
   password_ = madeUpPassword();
   const QString pwfile = dir_->filePath("admin.pw");
-  if (!writeFile(pwfile, adminPassword_.toUtf8() + "\n")) return error_ = "cannot write the password file", false;
-  if (asRoot_) {
-    const passwd* pw = ::getpwnam("postgres");
-    if (::chown(QFile::encodeName(pwfile).constData(), pw->pw_uid, pw->pw_gid) != 0)
-      return error_ = "cannot give the password file to postgres", false;
-  }
+  if (!writeFile(pwfile, adminPassword_.toUtf8() + "\n") || !giveToServer(pwfile))
+    return error_ = "cannot write the password file", false;
   QString output;
   const bool initialised =
       runAsServer(bin_ + "/initdb", {"-D", dir_->filePath("data"), "-U", kAdmin, "--pwfile=" + pwfile, "-A", "scram-sha-256",

@@ -499,8 +499,10 @@ void OdbcDriver::open(const ConnectionParams& params) {
   // caller (the host's window) for ever.
   const auto timeout = static_cast<SQLULEN>(loginTimeoutSeconds(params));
   SQLSetConnectAttr(h_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+  // The text holds the password: only its UTF-8 copy goes on, wiped as soon
+  // as the connect returns.
   QByteArray utf8 = text.toUtf8();
-  text.fill(QChar(0));  // the texts hold the password: wiped once connected
+  text.fill(QChar(0));
   SQLCHAR out[1024];
   SQLSMALLINT outLength = 0;
   SQLRETURN rc = SQLDriverConnect(h_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(utf8.data()),
