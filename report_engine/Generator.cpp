@@ -88,11 +88,12 @@ class Generator::Context : public RenderContext {
   platform::DateTime time_;
 };
 
-Generator::Generator(Report& report, FontSet& fonts)
+Generator::Generator(Report& report, FontSet& fonts, Output output)
     : report_(report),
       fonts_(fonts),
       renderer_(fonts),
-      printTime_(report.fixedPrintTime() ? *report.fixedPrintTime() : platform::DateTime::now()) {
+      printTime_(report.fixedPrintTime() ? *report.fixedPrintTime() : platform::DateTime::now()),
+      countOnly_(output == Output::Count) {
   report_.nextGenerationSerial();
   runs_.push_back(makeRun(report_, false));
 }
@@ -443,7 +444,7 @@ void Generator::startGroup(Run& r, int g, const std::vector<platform::Value>& ke
     closePage(r);
     openPage(r);
   }
-  if (group.outline()) {
+  if (group.outline() && !countOnly_) {
     QString title = group.outlineText ? group.outlineText(*r.pipeline) : formatValue(keys[g], QString());
     r.page.outline.push_back({title, g, r.y});
   }
@@ -495,9 +496,11 @@ bool printsFromRowsAlone(const Report& child, std::vector<const FieldComponent*>
 // How many pages of one section, and how many bytes of recent sections,
 // are kept for repeating them. A section's box list of a few hundred boxes
 // takes some 30 kB a page; the budget holds the sections of a hundred
-// production orders.
+// production orders. A count's pages are empty: half the budget holds as
+// many of its sections.
 constexpr std::size_t kMemoPages = 256;
 constexpr std::size_t kMemoBytes = 32u << 20;
+constexpr std::size_t kCountMemoBytes = kMemoBytes / 2;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
 
@@ -623,7 +626,8 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
 // Forgets the least recently printed sections (never the one being
 // recorded) until `keepingBytes` more fit in the budget.
 void Generator::forgetMemos(std::size_t keepingBytes) {
-  while (memoBytes_ + keepingBytes > kMemoBytes && !memos_.empty()) {
+  const std::size_t budget = countOnly_ ? kCountMemoBytes : kMemoBytes;
+  while (memoBytes_ + keepingBytes > budget && !memos_.empty()) {
     auto oldest = std::prev(memos_.end());
     if (isRecording_ && oldest == recording_) {
       if (memos_.size() == 1) break;
@@ -703,6 +707,7 @@ void Generator::placeDetail(Run& r) {
 }
 
 void Generator::render(Run& r, const Band& band, Micro x, Micro y) {
+  if (countOnly_) return;
   Context context(r, printTime_);
   renderer_.render(band, r.page, x, y, context);
 }

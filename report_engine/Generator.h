@@ -40,7 +40,13 @@ namespace report {
 
 class Generator {
  public:
-  Generator(Report& report, FontSet& fonts);
+  // What a generation makes: whole pages, or only how many there are. A
+  // count runs the report's events and breaks its pages as a whole
+  // generation does (bands have fixed heights), but draws nothing: its pages
+  // come out empty, of the right size, number and section.
+  enum class Output { Pages, Count };
+
+  Generator(Report& report, FontSet& fonts, Output output = Output::Pages);
   ~Generator();
   Generator(const Generator&) = delete;
   Generator& operator=(const Generator&) = delete;
@@ -123,6 +129,7 @@ class Generator {
   std::uint64_t drawings_ = 0;  // the last drawing number given
   std::vector<platform::Value> sectionValues_;  // the rows of the section starting
   bool paused_ = false;
+  bool countOnly_ = false;
 };
 
 }  // namespace report

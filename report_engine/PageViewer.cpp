@@ -72,9 +72,9 @@ void PageViewer::openArchive(const QString& path) {
 
 bool PageViewer::hasPages() const { return document_ && document_->available() > 0; }
 
-int PageViewer::pageCount() const { return document_ ? document_->available() : 0; }
+int PageViewer::pageCount() const { return document_ ? document_->total() : 0; }
 
-bool PageViewer::pageCountKnown() const { return document_ && document_->complete(); }
+bool PageViewer::pageCountKnown() const { return document_ && document_->totalKnown(); }
 
 void PageViewer::firstPage() { gotoPage(1); }
 
@@ -96,16 +96,16 @@ void PageViewer::lastPage() {
 
 bool PageViewer::generateAhead(int pages) {
   if (!document_) return true;
-  if (!document_->complete() && pages > 0) {
+  if (!document_->totalKnown() && pages > 0) {
     try {
-      document_->ensure(document_->available() - 1 + pages);
+      document_->countAhead(pages);
     } catch (...) {
       updateStatus();
       throw;
     }
     updateStatus();
   }
-  return document_->complete();
+  return document_->totalKnown();
 }
 
 void PageViewer::gotoPage(int pageNo) {

@@ -63,13 +63,15 @@ class PageViewer : public QAbstractScrollArea {
   void gotoPage(int pageNo);
   // The page shown, from 1; 0 when there is none.
   int absolutePageNo() const { return current_ + 1; }
-  // Pages known so far, and whether that is all of them.
+  // Pages known so far (all of them once counted), and whether that is all
+  // of them.
   int pageCount() const;
   bool pageCountKnown() const;
-  // Generates up to `pages` more pages, leaving the page shown (a window
-  // counts the pages while the user reads); true once every page is known,
-  // when the status says how many there are. Errors of the generation
-  // propagate.
+  // Counts up to `pages` more pages, leaving the page shown (a window counts
+  // the pages while the user reads); true once the number of pages is
+  // known, when the status says how many there are. The count keeps no
+  // pages (see ReportDocument); the pages shown are still generated as they
+  // are asked for. Errors of the generation propagate.
   bool generateAhead(int pages);
   QString status() const { return status_; }
 

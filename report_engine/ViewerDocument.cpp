@@ -24,6 +24,30 @@ int ReportDocument::ensure(int index) {
   return store_.count();
 }
 
+bool ReportDocument::countAhead(int pages) {
+  if (totalKnown()) return true;
+  if (countFailed_) {
+    ensure(store_.count() - 1 + pages);
+    return done_;
+  }
+  if (!counter_) counter_ = std::make_unique<Generator>(report_, fonts_, Generator::Output::Count);
+  try {
+    for (int i = 0; i < pages; ++i) {
+      if (!counter_->next()) {
+        counted_ = counting_;
+        counter_.reset();
+        return true;
+      }
+      ++counting_;
+    }
+  } catch (...) {
+    // Not shown here: the generation of the pages meets it again.
+    counter_.reset();
+    countFailed_ = true;
+  }
+  return false;
+}
+
 bool ReportDocument::print() { return report_.printWithDialog(); }
 
 ArchiveDocument::ArchiveDocument(const QString& path) : path_(path), reader_(path) {}

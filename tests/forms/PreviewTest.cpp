@@ -210,7 +210,12 @@ TEST(Preview, CountsThePagesWhileTheUserReads) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return p.viewer.pageCountKnown(); }, 5000));
     EXPECT_EQ(p.w.L_Status->text(), QString::fromUtf8("Página 1 de 12"));
     EXPECT_EQ(p.viewer.absolutePageNo(), 1);
-    EXPECT_EQ(p.reportEvents, 1);  // the same generation
+    // The count is a generation of its own, which keeps no page: the pages
+    // shown are still those of the first, made as they are asked for.
+    EXPECT_EQ(p.reportEvents, 2);
+    p.key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 12);
+    EXPECT_EQ(p.reportEvents, 2);
   });
 }
 

@@ -410,3 +410,28 @@ TEST(Layout, DynamicBandGrowsWithItsContentButNotWithItsSection) {
     EXPECT_EQ(headerOf(pages, "B").second - findText(pages[0], "Total")->y, c.height);
   }
 }
+
+// A count breaks the pages as the generation does, sections and repeated
+// sections included, but draws nothing.
+TEST(Layout, CountGivesThePagesOfTheGenerationEmpty) {
+  ReportFixture fx;
+  fx.report.setFixedPrintTime(platform::DateTime(45000.5));
+  fx.boxesPerProduct = {{"A", 100}, {"B", 2}, {"C", 100}};
+  fx.addGroup("A", 20);
+  fx.addGroup("B", 1);
+  fx.addGroup("C", 3);
+  fx.addGroup("A", 2);
+  const auto pages = fx.run();
+  FontSet fonts;
+  Generator count(fx.report, fonts, Generator::Output::Count);
+  std::vector<Page> counted;
+  while (const Page* p = count.next()) counted.push_back(*p);
+  ASSERT_EQ(counted.size(), pages.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(counted[i].pageNumber, pages[i].pageNumber);
+    EXPECT_EQ(counted[i].section, pages[i].section);
+    EXPECT_EQ(counted[i].width, pages[i].width);
+    EXPECT_TRUE(counted[i].items.empty());
+  }
+}

@@ -89,6 +89,26 @@ TEST(PageViewer, PagesThroughTheReportAndKeepsGeneratedPages) {
   EXPECT_EQ(fx.reportEvents, 1);
 }
 
+// Counting the pages ahead keeps none of them: the status soon says how
+// many there are, and the pages shown are laid out only when asked for.
+TEST(PageViewer, CountsThePagesWithoutKeepingThem) {
+  TwelvePages fx;
+  fx.viewer.generate();
+  const int shown = fx.headerEvents;
+  int rounds = 0;
+  while (!fx.viewer.generateAhead(5)) ++rounds;
+  EXPECT_EQ(rounds, 2);
+  EXPECT_TRUE(fx.viewer.pageCountKnown());
+  EXPECT_EQ(fx.viewer.pageCount(), 12);
+  EXPECT_EQ(fx.viewer.status(), "Página 1 de 12");
+  EXPECT_EQ(fx.reportEvents, 2);  // the count's own generation
+  EXPECT_EQ(fx.headerEvents, shown + 12);
+  fx.viewer.gotoPage(4);
+  EXPECT_EQ(fx.viewer.absolutePageNo(), 4);
+  EXPECT_EQ(fx.viewer.status(), "Página 4 de 12");
+  EXPECT_EQ(fx.reportEvents, 2);
+}
+
 TEST(PageViewer, ZoomSettingsAndScrollBox) {
   TwelvePages fx;
   fx.viewer.resize(900, 400);
