@@ -46,4 +46,25 @@ std::vector<SpreadsheetColumn> ColunasPlanilhaReversa() {
   };
 }
 
+std::vector<SpreadsheetColumn> ColunasPlanilhaConferencia() {
+  return {
+      coluna("ORDEM_PRODUCAO", "Ordem Produção", Kind::Number, 0, 14),
+      coluna("DESCRICAO_LINHA", "Linha Produção", Kind::Text, 0, 24),
+      coluna("SITUACAO", "Situação", Kind::Text, 0, 18),
+      coluna("MOTIVO", "Motivo", Kind::Text, 0, 40),
+      coluna("FALTA", "Falta", Kind::Text, 0, 40),
+      coluna("RAMOS", "Ramos", Kind::Text, 0, 8),
+      coluna("CODIGO_PRODUTO", "Produto", Kind::Number, 0, 10),
+      coluna("DESCRICAO_PRODUTO", "Descrição", Kind::Text, 0, 28),
+      coluna("NUMERO_CAIXA", "Caixa", Kind::Number, 0, 12),
+      coluna("ETIQUETA", "Etiqueta", Kind::Text, 0, 22),
+      coluna("LADO", "Carcaça", Kind::Text, 0, 8),
+      coluna("PESO", "Peso", Kind::Number, 2, 10),
+      coluna("DATA_ABATE", "Data Abate", Kind::Date, 0, 12),
+      coluna("SEQUENCIA_ABATE", "Seq.Abate", Kind::Number, 0, 10),
+      coluna("NUMERO_DIA", "SISBOV", Kind::Text, 0, 18),
+      coluna("ABERTURAS", "Aberturas de Câmara", Kind::Number, 0, 10),
+  };
+}
+
 }  // namespace reports

@@ -1,7 +1,8 @@
 #pragma once
-// The columns in which the traceability report's rows and the recall's rows
-// go to a spreadsheet (see RowsToSpreadsheet.h): titles as the printed
-// reports caption them, numbers and dates typed.
+// The columns in which the traceability report's rows, the recall's rows and
+// the traceability check's weighings go to a spreadsheet (see
+// RowsToSpreadsheet.h): titles as the printed reports caption them, numbers
+// and dates typed.
 #include <vector>
 
 #include "reports/RowsToSpreadsheet.h"
@@ -14,5 +15,9 @@ std::vector<SpreadsheetColumn> ColunasPlanilhaDesossa();
 // The recall rows: order, line, box, chamber, address, pallet, product,
 // weighings, weight, animals.
 std::vector<SpreadsheetColumn> ColunasPlanilhaReversa();
+// The weighings of the traceability check's lists: order, line, situation,
+// reason and what is missing, branches, product, box, label, side, weight,
+// slaughter date and sequence, "SISBOV", chamber-opening rows of the half.
+std::vector<SpreadsheetColumn> ColunasPlanilhaConferencia();
 
 }  // namespace reports
