@@ -4,7 +4,8 @@ namespace host {
 namespace {
 
 const Command* const kCommands[] = {
-    &kOpenCommand, &kExportCommand, &kRecallCommand, &kSqlCommand, &kCheckCommand, &kDemoDbCommand, &kConvertCommand,
+    &kOpenCommand, &kExportCommand, &kConferenciaCommand, &kRecallCommand, &kSqlCommand, &kCheckCommand,
+    &kDemoDbCommand, &kConvertCommand,
 };
 
 }  // namespace

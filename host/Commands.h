@@ -11,6 +11,7 @@ namespace host {
 
 extern const Command kOpenCommand;     // rastreio open
 extern const Command kExportCommand;   // rastreio export
+extern const Command kConferenciaCommand;  // rastreio conferencia
 extern const Command kRecallCommand;   // rastreio recall
 extern const Command kSqlCommand;      // rastreio sql
 extern const Command kCheckCommand;    // rastreio check

@@ -20,11 +20,11 @@ namespace {
 constexpr Option kOptions[] = {
     kServerOption,
     kCompanyOption,
-    {"--linha", "N", "the production line, one of the report window's line list"},
-    {"--ordem", "N", "the production order (default 0: every order)"},
-    {"--periodo", "DD/MM/YYYY:DD/MM/YYYY", "the production period, first and last day"},
-    {"--abate", "DD/MM/YYYY", "the slaughter date"},
-    {"--caixa", "N", "the box number (0: every box)"},
+    kLinhaOption,
+    kOrdemOption,
+    kPeriodoOption,
+    kAbateOption,
+    kCaixaOption,
     {"--agrupar-por-produto", nullptr,
      "group the report by product: one group, one total and one box list per product, \"Agrupado por produto\" "
      "in the page header (the rows of csv and xlsx in that order)"},
@@ -39,20 +39,15 @@ int run(const Arguments& args) {
   const QString library = args.value("--library", ModuleLibrary::defaultPath());
   const QString out = args.value("--out"), printer = args.value("--printer");
   QString server, company;
-  std::optional<double> linha;
-  double ordem = 0;
-  const std::optional<QByteArray> abate = textOption(args, "--abate"), caixa = textOption(args, "--caixa");
-  std::optional<QByteArray> inicial, final_;
+  ReportFilters f;
   std::int32_t format = 0;
   const bool porProduto = args.has("--agrupar-por-produto");
   try {
     company = companyOption(args);
-    if (args.has("--linha")) linha = numberOption("--linha", args.value("--linha"));
-    if (args.has("--ordem")) ordem = numberOption("--ordem", args.value("--ordem"));
-    if (args.has("--periodo")) periodOption(args.value("--periodo"), inicial, final_);
+    f = reportFilters(args);
     if (args.has("--format")) format = formatOption(args.value("--format"));
     server = serverOption(args);
-    if (!linha) throw platform::Error(QStringLiteral("--linha is required"));
+    if (!f.linha) throw platform::Error(QStringLiteral("--linha is required"));
     if (out.isEmpty() == printer.isEmpty())
       throw platform::Error(QStringLiteral("either --out or --printer is required, not both"));
     if (args.has("--format") && !printer.isEmpty()) throw platform::Error(QStringLiteral("--format goes with --out"));
@@ -70,8 +65,8 @@ int run(const Arguments& args) {
       const ModuleLibrary::ExportFn exporta =
           porProduto ? module.RastreioExportaRelatorioPorProduto : module.RastreioExportaRelatorio;
       if (!exporta) throw platform::Error(QStringLiteral("The module has no entry point %1").arg(entrada));
-      const std::int32_t result = exporta(*linha, ordem, orNull(inicial), orNull(final_), orNull(abate), orNull(caixa),
-                                          file.constData(), format);
+      const std::int32_t result = exporta(*f.linha, f.ordem, orNull(f.inicial), orNull(f.final_), orNull(f.abate),
+                                          orNull(f.caixa), file.constData(), format);
       if (result == 1) throw RefusedFilter(module.lastFailure());
       module.checkLastCall(entrada);
     });

@@ -1,6 +1,6 @@
 #pragma once
-// What rastreio export and rastreio recall share: option values and the
-// refusal of filters by the module's checks.
+// What rastreio export, rastreio conferencia and rastreio recall share:
+// option values and the refusal of filters by the module's checks.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -53,5 +53,24 @@ inline std::optional<QByteArray> textOption(const Arguments& args, const char* o
 
 // An optional text argument: null when the option was absent.
 inline const char* orNull(const std::optional<QByteArray>& text) { return text ? text->constData() : nullptr; }
+
+// The traceability report's filters as the module's exports take them
+// (kLinhaOption ... kCaixaOption of CommonOptions.h).
+struct ReportFilters {
+  std::optional<double> linha;  // required: the command says so when missing
+  double ordem = 0;
+  std::optional<QByteArray> inicial, final_, abate, caixa;
+};
+
+// Reads them; throws platform::Error when a number option holds no number.
+inline ReportFilters reportFilters(const Arguments& args) {
+  ReportFilters f;
+  if (args.has("--linha")) f.linha = numberOption("--linha", args.value("--linha"));
+  if (args.has("--ordem")) f.ordem = numberOption("--ordem", args.value("--ordem"));
+  if (args.has("--periodo")) periodOption(args.value("--periodo"), f.inicial, f.final_);
+  f.abate = textOption(args, "--abate");
+  f.caixa = textOption(args, "--caixa");
+  return f;
+}
 
 }  // namespace host

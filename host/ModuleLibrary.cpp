@@ -33,6 +33,7 @@ ModuleLibrary::ModuleLibrary(const QString& path) {
     Ex_F_RRastreabilidadeDesossa = reinterpret_cast<ReportFn>(find("Ex_F_RRastreabilidadeDesossa", true));
     RastreioExportaRelatorio = reinterpret_cast<ExportFn>(find("RastreioExportaRelatorio", true));
     RastreioExportaRelatorioPorProduto = reinterpret_cast<ExportFn>(find("RastreioExportaRelatorioPorProduto", false));
+    RastreioExportaConferencia = reinterpret_cast<ExportFn>(find("RastreioExportaConferencia", false));
     RastreioExportaReversa = reinterpret_cast<RecallExportFn>(find("RastreioExportaReversa", false));
     Ex_F_RRastreabilidadeReversa = reinterpret_cast<ReportFn>(find("Ex_F_RRastreabilidadeReversa", false));
   } catch (...) {

@@ -31,6 +31,8 @@ class ModuleLibrary {
   ExportFn RastreioExportaRelatorio = nullptr;
   // The report's export grouped by product; null in a module without it.
   ExportFn RastreioExportaRelatorioPorProduto = nullptr;
+  // The traceability check's export; null in a module without it.
+  ExportFn RastreioExportaConferencia = nullptr;
   using RecallExportFn = std::int32_t (*)(const char*, const char*, const char*, const char*, const char*, const char*,
                                           const char*, const char*, std::int32_t);
   // The recall trace's export and window; null in a module without them.

@@ -74,6 +74,21 @@ RASTREIO_EXPORT std::int32_t RastreioExportaRelatorioPorProduto(double linha, do
                                                                 const char* numeroCaixa, const char* arquivo,
                                                                 std::int32_t formato);
 
+// The traceability check "Conferência de Rastreabilidade" for the report's
+// filters (the arguments as for RastreioExportaRelatorio) straight to a
+// file, on the connection that DBSyncXE opened: every weighing of the
+// matching production orders printed once, more than once or not at all
+// (with the reason), the carcass halves whose chamber-opening rows make the
+// report fail and the boxes its box section leaves out. formato 0 writes a
+// PDF, 1 an archive, 2 the weighings of its lists as CSV and 3 as XLSX.
+// Returns 0 when the file is written; 1 when the report window's checks
+// refuse the filters (their message is the call's failure; nothing runs or
+// is written); 2 for another failure.
+RASTREIO_EXPORT std::int32_t RastreioExportaConferencia(double linha, double ordem, const char* periodoInicial,
+                                                        const char* periodoFinal, const char* dataAbate,
+                                                        const char* numeroCaixa, const char* arquivo,
+                                                        std::int32_t formato);
+
 // The recall trace "Rastreabilidade Reversa" without a window, straight to a
 // file, on the connection that DBSyncXE opened. Each filter is a text, null
 // (or empty) for off: numeroDia the identification document number;

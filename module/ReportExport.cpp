@@ -31,6 +31,21 @@ TFormatoArquivo FormatoArquivo(std::int32_t formato) {
   throw platform::Error(QStringLiteral("Unknown file format %1").arg(formato));
 }
 
+TFiltrosRastreabilidade FiltrosDoRelatorio(double linha, double ordem, const char* periodoInicial,
+                                           const char* periodoFinal, const char* dataAbate, const char* numeroCaixa) {
+  TFiltrosRastreabilidade filtros;
+  filtros.Linha = linha;
+  filtros.Ordem = ordem;
+  filtros.ckDataProducao = periodoInicial || periodoFinal;
+  filtros.DataProdInicial = Data(periodoInicial);
+  filtros.DataProdFinal = Data(periodoFinal);
+  filtros.ckDataAbate = dataAbate != nullptr;
+  filtros.DataAbate = Data(dataAbate);
+  filtros.ckNumeroCaixa = numeroCaixa != nullptr;
+  if (numeroCaixa) filtros.NumeroCaixa = platform::parseFloat(Texto(numeroCaixa));
+  return filtros;
+}
+
 void RecusaArquivoDoBanco(data::Connection& conexao, const QString& arquivo) {
   for (const QString& arquivoDoBanco : conexao.driver().databaseFiles())
     if (platform::sameFile(arquivo, arquivoDoBanco))
@@ -50,16 +65,8 @@ std::int32_t ExportaRelatorio(double linha, double ordem, const char* periodoIni
     const bool impressora = formato == kFormatoImpressora;
     if (!impressora && (!arquivo || !*arquivo)) throw platform::Error(QStringLiteral("No file name given"));
     const TFormatoArquivo tipo = impressora ? TFormatoArquivo::Pdf : FormatoArquivo(formato);
-    TFiltrosRastreabilidade filtros;
-    filtros.Linha = linha;
-    filtros.Ordem = ordem;
-    filtros.ckDataProducao = periodoInicial || periodoFinal;
-    filtros.DataProdInicial = Data(periodoInicial);
-    filtros.DataProdFinal = Data(periodoFinal);
-    filtros.ckDataAbate = dataAbate != nullptr;
-    filtros.DataAbate = Data(dataAbate);
-    filtros.ckNumeroCaixa = numeroCaixa != nullptr;
-    if (numeroCaixa) filtros.NumeroCaixa = platform::parseFloat(Texto(numeroCaixa));
+    const TFiltrosRastreabilidade filtros =
+        FiltrosDoRelatorio(linha, ordem, periodoInicial, periodoFinal, dataAbate, numeroCaixa);
 
     if (!impressora) RecusaArquivoDoBanco(Global_Library->DBXConnection, Texto(arquivo));
     TRelatorioRastreabilidadeDesossa relatorio(&Global_Library->DBXConnection);

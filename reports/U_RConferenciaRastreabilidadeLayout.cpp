@@ -81,14 +81,14 @@ std::vector<Coluna> ColunasPesagem(int parte) {
                            {"Caixa", "NUMERO_CAIXA", 64, 15, Alignment::Right, nullptr},
                            {"Etiqueta", "ETIQUETA", 81, 30, Alignment::Left, nullptr},
                            {"Peso (Kg)", "PESO", 112, 16, Alignment::Right, &kPeso},
-                           {"Data Abate", "DATA_ABATE", 130, 17, Alignment::Right, nullptr},
-                           {"Seq.Abate", "SEQUENCIA_ABATE", 148, 11, Alignment::Center, nullptr},
-                           {"SISBOV", "NUMERO_DIA", 160, 26, Alignment::Right, nullptr}};
+                           {"Data Abate", "DATA_ABATE", 129, 18, Alignment::Right, nullptr},
+                           {"Seq.Abate", "SEQUENCIA_ABATE", 149, 16, Alignment::Center, nullptr},
+                           {"SISBOV", "NUMERO_DIA", 166, 25, Alignment::Right, nullptr}};
   if (parte == kParteNaoImpressas) {
-    c.push_back({"Falta", "FALTA", 189, 95, Alignment::Left, nullptr});
+    c.push_back({"Falta", "FALTA", 194, 90, Alignment::Left, nullptr});
   } else {
-    c.push_back({"Vezes", "VEZES", 189, 12, Alignment::Right, nullptr});
-    c.push_back({"Ramos", "RAMOS", 204, 80, Alignment::Left, nullptr});
+    c.push_back({"Vezes", "VEZES", 194, 12, Alignment::Right, nullptr});
+    c.push_back({"Ramos", "RAMOS", 209, 75, Alignment::Left, nullptr});
   }
   return c;
 }

@@ -12,7 +12,9 @@ foreach(line ${lines})
   endif()
 endforeach()
 list(SORT found)
-set(expected DBSyncXE Ex_F_RRastreabilidadeDesossa Ex_F_RRastreabilidadeReversa LibExit RastreioExportaRelatorio RastreioExportaRelatorioPorProduto RastreioExportaReversa RastreioUltimoErro SetEmpresa)
+set(expected DBSyncXE Ex_F_RRastreabilidadeDesossa Ex_F_RRastreabilidadeReversa LibExit RastreioExportaConferencia
+             RastreioExportaRelatorio RastreioExportaRelatorioPorProduto RastreioExportaReversa RastreioUltimoErro
+             SetEmpresa)
 list(SORT expected)
 if(NOT "${found}" STREQUAL "${expected}")
   message(FATAL_ERROR "exported: ${found}\nexpected: ${expected}")

@@ -204,7 +204,8 @@ TEST(HostExport, DatabaseFailureInTheMiddleLeavesTheExistingFileAsItWas) {
 
 TEST(HostExport, AnOutputThatIsTheDatabaseIsRefusedAndTheDatabaseStays) {
   // However --out and --server reach the database file (itself, a link to
-  // it, "embedded:" in front), export and recall refuse it in every format.
+  // it, "embedded:" in front), export, recall and conferencia refuse it in
+  // every format.
   QTemporaryDir dir;
   const QString db = dir.filePath("suite.db");
   ASSERT_TRUE(QFile::copy(demoDatabase(), db));
@@ -224,12 +225,13 @@ TEST(HostExport, AnOutputThatIsTheDatabaseIsRefusedAndTheDatabaseStays) {
       {"recall", "pdf", link, link},
       {"recall", "csv", db, db},
       {"recall", "xlsx", "embedded:" + link, db},
+      {"conferencia", "pdf", db, link},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QString("%1 %2 --server %3 --out %4").arg(c.command, c.format, c.server, c.out).toStdString());
     QStringList args{c.command, "--server", c.server, "--company", "1", "--library", SHIPPED_LIBRARY,
                      "--out", c.out, "--format", c.format};
-    args += QString(c.command) == "export" ? QStringList{"--linha", "11"} : QStringList{"--produtor", "1"};
+    args += QString(c.command) == "recall" ? QStringList{"--produtor", "1"} : QStringList{"--linha", "11"};
     ProcessResult r = runRastreio(args);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("is the database being read")) << r.err.toStdString();

@@ -1,0 +1,86 @@
+// rastreio conferencia: the traceability check for the report's filters
+// straight to a PDF or archive file (or the weighings of its lists to CSV
+// or XLSX), through the module's batch export, in a session run as the
+// suite's main program runs one. The filters are checked by the module with
+// the report window's own checks and messages.
+#include <QByteArray>
+#include <cstdio>
+
+#include "host/Commands.h"
+#include "host/CommonOptions.h"
+#include "host/ConnectionValues.h"
+#include "host/ExportOptions.h"
+#include "host/ModuleLibrary.h"
+#include "host/ModuleSession.h"
+#include "platform/Errors.h"
+
+namespace host {
+namespace {
+
+constexpr Option kOptions[] = {
+    kServerOption,
+    kCompanyOption,
+    kLinhaOption,
+    kOrdemOption,
+    kPeriodoOption,
+    kAbateOption,
+    kCaixaOption,
+    {"--out", "FILE", "the file to write; it is left as it was when the run fails"},
+    {"--format", "pdf|archive|csv|xlsx", "pdf (default), archive, or the weighings of the lists as csv or xlsx"},
+    kLibraryOption,
+};
+
+int run(const Arguments& args) {
+  const QString library = args.value("--library", ModuleLibrary::defaultPath());
+  const QString out = args.value("--out");
+  QString server, company;
+  ReportFilters f;
+  std::int32_t format = 0;
+  try {
+    company = companyOption(args);
+    f = reportFilters(args);
+    if (args.has("--format")) format = formatOption(args.value("--format"));
+    server = serverOption(args);
+    if (!f.linha) throw platform::Error(QStringLiteral("--linha is required"));
+    if (out.isEmpty()) throw platform::Error(QStringLiteral("--out is required"));
+  } catch (const platform::Error& e) {
+    std::fprintf(stderr, "rastreio conferencia: %s\n", e.what());
+    return 2;
+  }
+
+  try {
+    const QByteArray file = out.toUtf8();
+    runModuleSession(library, server, company, [&](ModuleLibrary& module) {
+      if (!module.RastreioExportaConferencia)
+        throw platform::Error(QStringLiteral("The module has no entry point RastreioExportaConferencia"));
+      const std::int32_t result =
+          module.RastreioExportaConferencia(*f.linha, f.ordem, orNull(f.inicial), orNull(f.final_), orNull(f.abate),
+                                            orNull(f.caixa), file.constData(), format);
+      if (result == 1) throw RefusedFilter(module.lastFailure());
+      module.checkLastCall("RastreioExportaConferencia");
+    });
+    std::printf("rastreio conferencia: %s written\n", file.constData());
+    return 0;
+  } catch (const RefusedFilter& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rastreio conferencia: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+const Command kConferenciaCommand{
+    "conferencia",
+    "check the report's completeness for its filters: every weighing accounted for, with the reason for each one "
+    "the report leaves out",
+    "--server [--company] --linha [--ordem] [--periodo] [--abate] [--caixa] --out [--format] [--library]",
+    kOptions,
+    "The filters are the report's and are checked with the report window's own checks: a refused filter prints the "
+    "window's message and exits with status 1, writing nothing. {account}",
+    run,
+};
+
+}  // namespace host
