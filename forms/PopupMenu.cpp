@@ -32,8 +32,9 @@ MenuLink* linkOf(const QWidget& window) {
 }  // namespace
 
 QAction* addMenuEntry(QMenu& menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
-                      controls::NotifyEvent handler) {
-  QAction* entry = menu.addAction(caption);
+                      controls::NotifyEvent handler, QAction* before) {
+  auto* entry = new QAction(caption, &menu);
+  menu.insertAction(before, entry);
   entry->setObjectName(name);
   entry->setShortcut(shortcut);
   QObject::connect(entry, &QAction::triggered, entry, [entry, handler = std::move(handler)] {

@@ -16,9 +16,10 @@ class QWidget;
 
 namespace forms {
 
-// Appends an entry; `shortcut` may be empty.
+// Appends an entry, or puts it before the entry `before`; `shortcut` may be
+// empty.
 QAction* addMenuEntry(QMenu& menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
-                      controls::NotifyEvent handler);
+                      controls::NotifyEvent handler, QAction* before = nullptr);
 // Appends a separator line.
 QAction* addMenuSeparator(QMenu& menu, const QString& name);
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data_access/Field.h"
+#include "forms/PopupMenu.h"
 #include "forms/SpeedButton.h"
 #include "forms/ToolBarStrip.h"
 #include "forms/U_Preview7.h"
@@ -75,11 +76,13 @@ TF_RRastreabilidadeDesossa::TF_RRastreabilidadeDesossa(QWidget* parent)
       cds_Relatorio(Relatorio->Dados.cds_Relatorio),
       Q_Caixas(Relatorio->Dados.Q_Caixas),
       cds_Caixas(Relatorio->Dados.cds_Caixas),
-      ppRelatorio(Relatorio->ppRelatorio) {
+      ppRelatorio(Relatorio->ppRelatorio),
+      Conferencia(new TRelatorioConferenciaRastreabilidade(this)) {
   setObjectName(QStringLiteral("F_RRastreabilidadeDesossa"));
   setWindowTitle(QStringLiteral("Rastreabilidade Desossa"));
   setClientSize(560, 255);
   Relatorio->setObjectName(QStringLiteral("Relatorio"));
+  Conferencia->setObjectName(QStringLiteral("Conferencia"));
 
   // The three buttons stand at the very top of the tool bar.
   for (forms::SpeedButton* b : {B_Visualiza, B_Imprime, B_Sair}) ToolBar1->layout()->setAlignment(b, Qt::AlignTop);
@@ -237,7 +240,8 @@ void TF_RRastreabilidadeDesossa::B_VisualizaClick(QObject* Sender) {
   // Each run starts as the default report; the preview may regroup it.
   Relatorio->setAgrupaPorProduto(false);
   try {
-    AplicaFiltros(Q_Relatorio, filtros());
+    filtrosNaTela_ = filtros();
+    AplicaFiltros(Q_Relatorio, filtrosNaTela_);
   } catch (const EFiltroRecusado& recusa) {
     platform::ui().showMessage(platform::MessageKind::Warning, recusa.message(), QStringLiteral("Aviso"));
     platform::abortSilently();
@@ -262,12 +266,37 @@ void TF_RRastreabilidadeDesossa::B_VisualizaClick(QObject* Sender) {
     preview->setRowsWriter(reports::EscritorPlanilha(cds_Relatorio, reports::ColunasPlanilhaDesossa()));
     preview->setProductGrouping([this](bool porProduto) { Relatorio->setAgrupaPorProduto(porProduto); },
                                 Relatorio->agrupaPorProduto());
+    forms::addMenuEntry(*preview->PopupMenu1, QStringLiteral("Conferenciaderastreabilidade1"),
+                        QString::fromUtf8("Conferência de rastreabilidade..."), QKeySequence(),
+                        [this](QObject* s) { Conferenciaderastreabilidade1Click(s); }, preview->N1);
     preview->Execute(ppRelatorio);
   }
   if (Sender == static_cast<QObject*>(B_Imprime)) {
     ppRelatorio.setDeviceType(QStringLiteral("Printer"));
     ppRelatorio.print();
   }
+}
+
+void TF_RRastreabilidadeDesossa::Conferenciaderastreabilidade1Click(QObject*) {
+  {
+    platform::BusyCursor ampulheta;
+    Conferencia->Carrega(filtrosNaTela_);
+  }
+  struct Libera {
+    TRelatorioConferenciaRastreabilidade& c;
+    ~Libera() { c.Fecha(); }
+  } libera{*Conferencia};
+  // Over the report's preview, which is the current one again afterwards.
+  TCF_Preview7* const doRelatorio = CF_Preview7;
+  std::unique_ptr<TCF_Preview7> preview(new TCF_Preview7(doRelatorio ? static_cast<QWidget*>(doRelatorio) : this));
+  CF_Preview7 = preview.get();
+  struct Volta {
+    TCF_Preview7* anterior;
+    ~Volta() { CF_Preview7 = anterior; }
+  } volta{doRelatorio};
+  preview->setRowsWriter(reports::EscritorPlanilha(Conferencia->cds_Pesagens, reports::ColunasPlanilhaConferencia()));
+  Conferencia->ppConferencia.setDeviceType(QStringLiteral("Screen"));
+  preview->Execute(Conferencia->ppConferencia);
 }
 
 void TF_RRastreabilidadeDesossa::ppRelatorioBeforePrint(QObject*) { Relatorio->ppRelatorioBeforePrint(); }

@@ -16,6 +16,10 @@
 // report as it comes; the preview's "Agrupar por produto" regroups it by
 // product over the rows already loaded.
 //
+// The preview's popup menu has one entry more, "Conferência de
+// rastreabilidade...", which opens the traceability check (Conferencia) for
+// the filters of the report on screen in a preview of its own.
+//
 // Made with createForm<TF_RRastreabilidadeDesossa>(...), which runs
 // FormCreate; OnShow runs FormShow and OnClose FormClose.
 #include <QCheckBox>
@@ -26,6 +30,7 @@
 #include "controls/NumEdit.h"
 #include "forms/C_Print_Form7.h"
 #include "lookup/klPesquisa.h"
+#include "reports/U_RConferenciaRastreabilidadeRelatorio.h"
 #include "reports/U_RRastreabilidadeDesossaRelatorio.h"
 
 // What a window's close does (the close handler may change it).
@@ -47,6 +52,8 @@ class TF_RRastreabilidadeDesossa : public TCF_Print_Form7 {
   data::Query& Q_Caixas;
   data::ClientDataSet& cds_Caixas;
   report::Report& ppRelatorio;
+  // The traceability check the preview's menu entry opens.
+  TRelatorioConferenciaRastreabilidade* Conferencia;
 
   // The filter controls, in the order of the form resource.
   QLabel* Label1;
@@ -75,6 +82,10 @@ class TF_RRastreabilidadeDesossa : public TCF_Print_Form7 {
   void FormClose(QObject* Sender, TCloseAction& Action);
   void FormCreate(QObject* Sender) override;
   void edtProducaoExit(QObject* Sender);
+  // The preview's "Conferência de rastreabilidade...": loads the check for
+  // the filters of the report on screen and shows it in a preview of its
+  // own (modal over the report's), whose rows writer writes its lists.
+  void Conferenciaderastreabilidade1Click(QObject* Sender);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -83,6 +94,8 @@ class TF_RRastreabilidadeDesossa : public TCF_Print_Form7 {
  private:
   void montaFiltros();
   TFiltrosRastreabilidade filtros() const;
+  // The filters of the report on screen (the latest run of Visualiza).
+  TFiltrosRastreabilidade filtrosNaTela_;
 };
 
 // The current report window: the one made by the latest call of the
