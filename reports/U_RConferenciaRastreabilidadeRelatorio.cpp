@@ -139,6 +139,7 @@ void TRelatorioConferenciaRastreabilidade::Exporta(const TFiltrosRastreabilidade
     TRelatorioConferenciaRastreabilidade& c;
     ~Libera() { c.Fecha(); }
   } libera{*this};
+  ConfereLinhaDaLista(conexao_, filtros.Linha);
   Carrega(filtros);
   switch (formato) {
     case TFormatoArquivo::Pdf: ppConferencia.printToPdf(arquivo); break;

@@ -57,7 +57,9 @@ class TRelatorioConferenciaRastreabilidade : public QObject {
   void Fecha();
 
   // Carrega, then every page (PDF, archive) or the rows of the lists (CSV,
-  // XLSX) to the file, and the rows released again.
+  // XLSX) to the file, and the rows released again. Like the report's batch
+  // export it runs no more than the window offers: a line that is not in
+  // the window's line list is refused first (ConfereLinhaDaLista).
   void Exporta(const TFiltrosRastreabilidade& filtros, const QString& arquivo, TFormatoArquivo formato);
 
  private:

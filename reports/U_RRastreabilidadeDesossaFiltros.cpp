@@ -1,6 +1,8 @@
 #include "reports/U_RRastreabilidadeDesossaFiltros.h"
 
+#include "data_access/Field.h"
 #include "data_access/Query.h"
+#include "reports/U_RRastreabilidadeDesossaSQL.h"
 
 namespace {
 
@@ -43,4 +45,19 @@ void AplicaFiltros(data::Query& q, const TFiltrosRastreabilidade& f) {
   } else {
     caixa.clear();
   }
+}
+
+void ConfereLinhaDaLista(data::Connection* conexao, double linha) {
+  if (linha == 0)
+    throw EFiltroRecusado(QStringLiteral("A production line is required: the report runs one line of the account's "
+                                         "line list (the active lines of the companies it may see)"));
+  data::Query q(conexao);
+  q.setSql(reports::SqlLinha());
+  bool achou = false;
+  for (q.open(); !q.eof() && !achou; q.next())
+    achou = q.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat() == linha;
+  if (!achou)
+    throw EFiltroRecusado(QStringLiteral("The production line %1 is not in the account's line list (the active lines "
+                                         "of the companies it may see)")
+                              .arg(linha));
 }

@@ -23,6 +23,7 @@
 #include "platform/Errors.h"
 
 namespace data {
+class Connection;
 class Query;
 }
 
@@ -47,3 +48,11 @@ struct TFiltrosRastreabilidade {
 };
 
 void AplicaFiltros(data::Query& Q_Relatorio, const TFiltrosRastreabilidade& filtros);
+
+// What a run without the window checks first, so that it runs no more than
+// the window offers: the line must be one of the window's line list (the
+// statement of Q_Linha on the connection: the active lines of the companies
+// the account may see), else EFiltroRecusado names it; line 0, every line of
+// every company, which the window never offers while the account has lines,
+// is refused likewise. Database errors reach the caller.
+void ConfereLinhaDaLista(data::Connection* conexao, double linha);

@@ -80,27 +80,10 @@ bool TRelatorioRastreabilidadeDesossa::agrupaPorProduto() const {
   return !Dados.cds_Relatorio.indexFieldNames().isEmpty();
 }
 
-void TRelatorioRastreabilidadeDesossa::ConfereLinha(double linha) {
-  if (linha == 0)
-    throw EFiltroRecusado(QStringLiteral("A production line is required: the report runs one line of the account's "
-                                         "line list (the active lines of the companies it may see)"));
-  data::ClientDataSet& linhas = Dados.cds_Linha;
-  linhas.close();
-  linhas.open();
-  struct Fecha {
-    data::ClientDataSet& linhas;
-    ~Fecha() { linhas.close(); }
-  } fecha{linhas};
-  for (linhas.first(); !linhas.eof(); linhas.next())
-    if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat() == linha) return;
-  throw EFiltroRecusado(QStringLiteral("The production line %1 is not in the account's line list (the active lines "
-                                       "of the companies it may see)")
-                            .arg(linha));
-}
 
 void TRelatorioRastreabilidadeDesossa::Executa(const TFiltrosRastreabilidade& filtros,
                                                const std::function<void()>& saida) {
-  ConfereLinha(filtros.Linha);
+  ConfereLinhaDaLista(Dados.Q_Linha.connection(), filtros.Linha);
   Dados.cds_Relatorio.close();
   AplicaFiltros(Dados.Q_Relatorio, filtros);
   // The rows and the boxes are released however the run ends.

@@ -95,8 +95,6 @@ class TRelatorioRastreabilidadeDesossa : public QObject {
 
  private:
   void Monta();
-  // Refuses (EFiltroRecusado) a line that the window's line list lacks.
-  void ConfereLinha(double linha);
   // Checks and binds the filters, loads the rows, runs `saida`, and closes
   // the data again.
   void Executa(const TFiltrosRastreabilidade& filtros, const std::function<void()>& saida);

@@ -62,6 +62,14 @@ TEST(HostConferencia, RefusesWhatTheReportRefuses) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err.trimmed().split('\n').last(), QString::fromUtf8("Data Inicial de Produção maior que a Data Final!"));
   EXPECT_FALSE(QFile::exists(out));
+  // No more than the window's line list offers: a line of company 3, which
+  // the account may not see.
+  QStringList outraEmpresa = conferenciaArgs(out, {});
+  outraEmpresa[outraEmpresa.indexOf("--linha") + 1] = "31";
+  r = runRastreio(outraEmpresa);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("The production line 31 is not in the account's line list")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
   r = runRastreio({"conferencia", "--server", demoDatabase(), "--linha", "11"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains("--out is required")) << r.err.toStdString();
