@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data_access/DriverSelection.h"
+#include "data_access/DriverRegistry.h"
 #include "data_access/Query.h"
 
 namespace data {

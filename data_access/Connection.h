@@ -53,7 +53,7 @@ class Connection {
   std::function<void(Connection&)> beforeConnect;
   std::function<void(Connection&)> afterConnect;
 
-  // Opens with the driver that the parameters choose (see DriverSelection.h).
+  // Opens with the driver that the parameters choose (see DriverRegistry.h).
   // Nothing happens when already open. Throws DatabaseError.
   void open();
   void close();

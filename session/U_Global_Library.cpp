@@ -9,6 +9,7 @@
 #include "data_access/Query.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/NumberFormat.h"
+#include "session/DatabaseDrivers.h"
 #include "session/PassosDaSessao.h"
 #include "session/SenhasDaSessao.h"
 #include "session/SessionStatements.h"
@@ -90,6 +91,7 @@ double EmpresaDoTexto(const QString& texto) {
 
 TGlobal_Library::TGlobal_Library(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("Global_Library"));
+  registerDatabaseDrivers();
   PastaDoExecutavel = PastaDoProcesso;
 
   SQLconectionThreads.connectionName = QStringLiteral("OracleConnection");

@@ -24,6 +24,7 @@
 #include "data_access/ClientDataSet.h"
 #include "data_access/Connection.h"
 #include "data_access/Provider.h"
+#include "data_access/drivers/embedded/EmbeddedDriver.h"
 #include "embedded_db/Database.h"
 #include "embedded_db/DemoData.h"
 #include "embedded_db/Schema.h"
@@ -112,6 +113,7 @@ Measured bare(const QString& path, const QString& sql, const std::vector<Bind>& 
 
 // The whole chain, as the report window runs it.
 Measured chain(const QString& path, const QStringList& sql, const std::vector<Bind>& binds) {
+  data::registerDriver(data::embeddedDriverEntry());
   data::Connection connection;
   connection.params().set("Database", path);
   connection.params().set("User_Name", kUser);

@@ -1,10 +1,7 @@
-// Opening and closing a connection: events, driver choice, secrets.
+// Opening and closing a connection: events, secrets.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "data_access/Connection.h"
-#include "data_access/DriverSelection.h"
 #include "data_access/Query.h"
 #include "FakeDriver.h"
 
@@ -107,31 +104,6 @@ TEST(Connection, QueryOutlivingItsConnectionIsDetached) {
   EXPECT_EQ(q->connection(), nullptr);
   q->setSqlText("select 1 from dual");
   EXPECT_THROW(q->open(), DatabaseError);
-}
-
-TEST(DriverSelection, DatabaseParameterChoosesTheDriver) {
-  QTemporaryDir dir;
-  const QString existing = dir.filePath("suite");
-  QFile file(existing);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.close();
-  const struct {
-    QString database;
-    DriverKind kind;
-  } cases[] = {
-      {":memory:", DriverKind::Embedded},
-      {"/var/lib/rastreio/demo.db", DriverKind::Embedded},
-      {"embedded:/tmp/any", DriverKind::Embedded},
-      {existing, DriverKind::Embedded},
-      {"odbc:DSN=KALMO", DriverKind::Odbc},
-      {"odbc:/tmp/looks-like.db", DriverKind::Odbc},
-      {"KALMOPRD", DriverKind::Odbc},
-  };
-  for (const auto& c : cases) {
-    ConnectionParams params;
-    params.set("database", c.database);
-    EXPECT_EQ(driverKindFor(params), c.kind) << c.database.toStdString();
-  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data_access/ClientDataSet.h"
 #include "data_access/Connection.h"
 #include "data_access/Provider.h"
+#include "data_access/drivers/embedded/EmbeddedDriver.h"
 #include "SessionMapRules.h"
 
 using namespace data;
@@ -16,6 +17,7 @@ namespace {
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerDriver(embeddedDriverEntry());
     connection.params().set("Database", ":memory:");
     connection.params().set("User_Name", "kalmo");
     connection.params().set("Password", "pw-e2e");

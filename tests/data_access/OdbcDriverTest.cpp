@@ -56,6 +56,7 @@ TEST(OdbcDriver, ARefusedConnectionsMessageDoesNotDependOnThePassword) {
   QString first;
   for (const char* password : {"Zx9-secret", "o", "Driver", "found"}) {
     SCOPED_TRACE(password);
+    registerDriver(odbcDriverEntry());
     Connection connection;
     connection.params().set("Database", "odbc:Driver={No Such Driver};Database=x");
     connection.params().set("User_Name", "kalmo");
@@ -92,6 +93,7 @@ class OdbcSqlite : public ::testing::Test {
         "insert into produto values (3, '', 7, null);";
     ASSERT_EQ(sqlite3_exec(db, setup, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
+    registerDriver(odbcDriverEntry());
     connection.params().set("Database", "odbc:Driver=SQLite3;Database=" + path);
     connection.open();
   }

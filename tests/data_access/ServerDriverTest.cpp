@@ -19,6 +19,7 @@
 #include "data_access/ClientDataSet.h"
 #include "data_access/Connection.h"
 #include "data_access/Provider.h"
+#include "data_access/drivers/odbc/OdbcDriver.h"
 #include "tests/support/PostgresServer.h"
 
 using namespace data;
@@ -65,6 +66,7 @@ class ServerDriver : public ::testing::Test {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_POSTGRES(pg);
+    registerDriver(odbcDriverEntry());
     setUp(connection);
     connection.open();
   }

@@ -80,6 +80,7 @@ TEST_F(EmbeddedDriverTest, DescribesColumnsAsTheServerAndReadsCells) {
 }
 
 TEST_F(EmbeddedDriverTest, SessionMapRulesGiveTheModulesFieldTypes) {
+  data::registerDriver(data::embeddedDriverEntry());
   data::Connection connection;
   connection.params() = params_;
   connection.providerCompatibility = true;

@@ -7,6 +7,7 @@
 #include "data_access/DataSet.h"
 #include "data_access/Provider.h"
 #include "data_access/Query.h"
+#include "data_access/drivers/embedded/EmbeddedDriver.h"
 #include "report_engine/DataSetPipeline.h"
 #include "tests/report_engine/ReportFixture.h"
 
@@ -14,6 +15,7 @@ using namespace report;
 using rpt_test::ReportFixture;
 
 TEST(DataSetPipeline, ReportOverAClientDataSetMatchesTheSameRowsInMemory) {
+  data::registerDriver(data::embeddedDriverEntry());
   data::Connection connection;
   connection.params().set("Database", ":memory:");
   connection.params().set("User_Name", "kalmo");

@@ -1,5 +1,6 @@
 #include "data_access/drivers/embedded/EmbeddedDriver.h"
 
+#include <QFileInfo>
 #include <iterator>
 #include <vector>
 
@@ -202,6 +203,17 @@ std::unique_ptr<DriverStatement> EmbeddedDriver::prepare(const QString& sql) {
     if (!st) st = database_->prepare(sql);
     return std::make_unique<EmbeddedStatement>(database_, std::move(st), pool_, sql, roleEnabled);
   });
+}
+
+DriverEntry embeddedDriverEntry() {
+  DriverEntry entry;
+  entry.name = "embedded";
+  entry.prefix = "embedded:";
+  entry.serves = [](const QString& database) {
+    return database == ":memory:" || database.endsWith(".db", Qt::CaseInsensitive) || QFileInfo(database).isFile();
+  };
+  entry.create = []() -> std::unique_ptr<Driver> { return std::make_unique<EmbeddedDriver>(); };
+  return entry;
 }
 
 }  // namespace data

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "data_access/Driver.h"
+#include "data_access/DriverRegistry.h"
 
 namespace embedded {
 class Database;
@@ -55,5 +56,9 @@ class EmbeddedDriver : public Driver {
   std::shared_ptr<EmbeddedStatementPool> pool_;
   bool external_ = false;
 };
+
+// The driver's registry entry: "embedded:<path>", and without the prefix
+// ":memory:", a path ending in ".db" or the path of an existing file.
+DriverEntry embeddedDriverEntry();
 
 }  // namespace data

@@ -541,4 +541,13 @@ std::unique_ptr<DriverStatement> OdbcDriver::prepare(const QString& sql) {
   return std::make_unique<OdbcStatement>(h_, sql);
 }
 
+DriverEntry odbcDriverEntry() {
+  DriverEntry entry;
+  entry.name = "odbc";
+  entry.prefix = "odbc:";
+  entry.fallback = true;
+  entry.create = []() -> std::unique_ptr<Driver> { return std::make_unique<OdbcDriver>(); };
+  return entry;
+}
+
 }  // namespace data

@@ -31,6 +31,7 @@
 #include <memory>
 
 #include "data_access/Driver.h"
+#include "data_access/DriverRegistry.h"
 
 namespace data {
 
@@ -57,5 +58,10 @@ class OdbcDriver : public Driver {
  private:
   std::shared_ptr<Handles> h_;
 };
+
+// The driver's registry entry: "odbc:<DSN or ODBC connection text>", and the
+// fallback for any Database parameter that no other driver serves (an Oracle
+// service name as the suite's hosts give it, taken as an ODBC DSN).
+DriverEntry odbcDriverEntry();
 
 }  // namespace data
