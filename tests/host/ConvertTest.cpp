@@ -4,29 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "report_engine/Archive.h"
 #include "tests/report_engine/CraftedPage.h"
 #include "tests/support/PdfStructure.h"
+#include "tests/support/ProcessRun.h"
 
 using namespace report;
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  QString out, err;
-};
+using Result = testing_support::ProcessRun;
 
 Result convert(const QStringList& args) {
-  QProcess p;
-  p.start(RASTREIO_PROGRAM, QStringList{"convert"} + args);
-  p.waitForFinished(60000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
+  return testing_support::runProcess(RASTREIO_PROGRAM, QStringList{"convert"} + args);
 }
 
 void writeArchive(const QString& path, const std::vector<Page>& pages) {
@@ -37,10 +30,8 @@ void writeArchive(const QString& path, const std::vector<Page>& pages) {
 }
 
 QString run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  const Result r = testing_support::runProcess(program, args);
+  return r.out + r.err;
 }
 
 }  // namespace

@@ -6,23 +6,15 @@
 
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
+
+#include "tests/support/ProcessRun.h"
+
+using testing_support::ProcessRun;
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  QString out, err;
-};
-
-Result rastreio(const QStringList& args) {
-  QProcess p;
-  p.start(RASTREIO_PROGRAM, args);
-  p.waitForFinished(60000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
+ProcessRun rastreio(const QStringList& args) { return testing_support::runProcess(RASTREIO_PROGRAM, args); }
 
 // Options as "NAME VALUE" (or "NAME" for a switch or an operand), in order.
 using Options = QStringList;
@@ -40,7 +32,7 @@ QStringList listedCommands() {
 }
 
 Options helpOptions(const QString& command) {
-  const Result r = rastreio({command, "--help"});
+  const ProcessRun r = rastreio({command, "--help"});
   EXPECT_EQ(r.exitCode, 0) << command.toStdString();
   EXPECT_TRUE(r.out.startsWith("Usage: rastreio " + command + " ")) << r.out.toStdString();
   Options options;
@@ -97,7 +89,7 @@ TEST(Help, EveryCommandsHelpAndTheManualPageListTheSameOptions) {
 TEST(Help, UnknownOptionsAndMissingValuesExitWithStatus2) {
   for (const QString& command : listedCommands()) {
     SCOPED_TRACE(command.toStdString());
-    Result r = rastreio({command, "--frobnicate"});
+    ProcessRun r = rastreio({command, "--frobnicate"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err.toStdString(), ("rastreio " + command + ": unknown option --frobnicate\n").toStdString());
     EXPECT_TRUE(r.out.isEmpty());

@@ -6,32 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
+#include "tests/support/ProcessRun.h"
 
-struct Result {
-  int exitCode = -1;
-  QString out, err;
-};
-
-Result run(const QString& program, const QStringList& args, const QProcessEnvironment& env, const QString& folder) {
-  QProcess p;
-  p.setProcessEnvironment(env);
-  p.setWorkingDirectory(folder);
-  p.start(program, args);
-  p.waitForFinished(120000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
-
-}  // namespace
+using testing_support::ProcessRun;
+using testing_support::runProcess;
 
 TEST(Installed, TheProgramOfARelocatedPrefixRunsItsCommands) {
   QTemporaryDir dir;
   const QProcessEnvironment inherited = QProcessEnvironment::systemEnvironment();
-  const Result installed = run(CMAKE_COMMAND, {"--install", BUILD_TREE, "--prefix", dir.filePath("staged")}, inherited, dir.path());
+  const ProcessRun installed = runProcess(CMAKE_COMMAND, {"--install", BUILD_TREE, "--prefix", dir.filePath("staged")}, inherited, dir.path());
   ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
   ASSERT_TRUE(QDir().rename(dir.filePath("staged"), dir.filePath("moved")));
   const QString prefix = dir.filePath("moved");
@@ -51,18 +36,18 @@ TEST(Installed, TheProgramOfARelocatedPrefixRunsItsCommands) {
   env.insert("QT_QPA_PLATFORM", "offscreen");
   const QString rastreio = prefix + "/bin/rastreio";
 
-  Result r = run(rastreio, {"--version"}, env, dir.path());
+  ProcessRun r = runProcess(rastreio, {"--version"}, env, dir.path());
   EXPECT_EQ(r.out.toStdString(), "rastreio " PROJECT_VERSION "\n");
-  r = run(rastreio, {"demo-db", "--out", "demo.db", "--weighings", "2000"}, env, dir.path());
+  r = runProcess(rastreio, {"demo-db", "--out", "demo.db", "--weighings", "2000"}, env, dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  r = run(rastreio, {"export", "--server", "demo.db", "--company", "1", "--linha", "11", "--out", "r.pdf"}, env, dir.path());
+  r = runProcess(rastreio, {"export", "--server", "demo.db", "--company", "1", "--linha", "11", "--out", "r.pdf"}, env, dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   QFile pdf(dir.filePath("r.pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
-  r = run("pdftotext", {"r.pdf", "-"}, env, dir.path());
+  r = runProcess("pdftotext", {"r.pdf", "-"}, env, dir.path());
   EXPECT_TRUE(r.out.contains("Rastreabilidade da Desossa"));
-  r = run(rastreio, {"sql", "--server", "demo.db", "-e", "select count(*) from kalmo_pec.pesagem_desossa"}, env, dir.path());
+  r = runProcess(rastreio, {"sql", "--server", "demo.db", "-e", "select count(*) from kalmo_pec.pesagem_desossa"}, env, dir.path());
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out.toStdString(), "COUNT(*)\n2000\n");
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "tests/support/PostgresServer.h"
+#include "tests/support/ProcessRun.h"
 
 using testing_support::PostgresServer;
 
@@ -16,10 +17,7 @@ namespace {
 
 const char kRolePassword[] = "PAPEL_DE_TESTE_7";
 
-struct Result {
-  int exitCode = -1;
-  QString out, err;
-};
+using Result = testing_support::ProcessRun;
 
 class ServerCheck : public ::testing::Test {
  protected:
@@ -33,13 +31,7 @@ class ServerCheck : public ::testing::Test {
   }
 
   Result rastreio(const QStringList& args, const QProcessEnvironment& environment) {
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.setWorkingDirectory(dir.path());
-    p.start(RASTREIO_PROGRAM, args);
-    p.waitForFinished(120000);
-    Result r{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-             QString::fromUtf8(p.readAllStandardError())};
+    const Result r = testing_support::runProcess(RASTREIO_PROGRAM, args, environment, dir.path());
     for (const QString& text : {r.out, r.err}) {
       EXPECT_FALSE(text.contains(pg.password())) << text.toStdString();
       EXPECT_FALSE(text.contains(kRolePassword)) << text.toStdString();

@@ -30,13 +30,7 @@ QProcessEnvironment testEnvironment(const QStringList& extra) {
 }  // namespace
 
 ProcessResult runRastreio(const QStringList& args, const QStringList& extraEnv) {
-  QProcess p;
-  p.setProcessEnvironment(testEnvironment(extraEnv));
-  p.setWorkingDirectory(workDir().path());
-  p.start(RASTREIO_PROGRAM, args);
-  p.waitForFinished(120000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
+  return runProcess(RASTREIO_PROGRAM, args, testEnvironment(extraEnv), workDir().path());
 }
 
 QString demoDatabase() {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/ProcessRun.h"
+
 namespace testing_support {
 
 inline constexpr char kTestUser[] = "kalmo_teste";
@@ -15,11 +17,7 @@ inline constexpr char kTestRolePassword[] = "ROLEPWTESTE7Q2";
 // Every secret a test might see leak.
 inline const QStringList kTestSecrets = {kTestPassword, kTestRolePassword, "WRONGROLEPW99", "wrong-acct-pw"};
 
-struct ProcessResult {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using ProcessResult = ProcessRun;
 
 // Runs the rastreio program with the test accounts in its environment (plus
 // extra "NAME=value" entries, which override).

@@ -2,26 +2,17 @@
 // system-wide file, under the user's file, the environment and the options;
 // a password in the system-wide file refused by every command that would use
 // it, naming the file and the setting and never the password.
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "tests/module/DemoDatabase.h"
+#include "tests/support/TestFile.h"
 
 using namespace testing_support;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& text, QFile::Permissions mode) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(text);
-  file.close();
-  QFile::setPermissions(path, mode);
-}
 
 constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions kWorldReadable = kPrivate | QFile::ReadGroup | QFile::ReadOther;
@@ -32,7 +23,7 @@ const char kCompany[] = "select kalmo.pkg_kalmo.get_empresa from dual";
 
 TEST(HostSettings, ServerAndCompanyComeFromThePlantsFileUnderTheUsersFileTheEnvironmentAndTheOptions) {
   QTemporaryDir dir;
-  writeFile(dir.filePath("system/rastreio/settings.conf"),
+  writeTestFile(dir.filePath("system/rastreio/settings.conf"),
             "RASTREIO_SERVER=" + demoDatabase().toUtf8() + "\nRASTREIO_COMPANY=2\n", kWorldReadable);
   const QStringList plant = {"XDG_CONFIG_DIRS=" + dir.filePath("system"), "XDG_CONFIG_HOME=" + dir.filePath("user")};
 
@@ -40,7 +31,7 @@ TEST(HostSettings, ServerAndCompanyComeFromThePlantsFileUnderTheUsersFileTheEnvi
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out.split('\n').value(1).toStdString(), "2");
 
-  writeFile(dir.filePath("user/rastreio/settings.conf"), "RASTREIO_COMPANY=1\n", kPrivate);
+  writeTestFile(dir.filePath("user/rastreio/settings.conf"), "RASTREIO_COMPANY=1\n", kPrivate);
   const struct {
     QStringList env, args;
     const char* company;
@@ -60,7 +51,7 @@ TEST(HostSettings, ServerAndCompanyComeFromThePlantsFileUnderTheUsersFileTheEnvi
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(QFileInfo(dir.filePath("r.pdf")).size() > 0);
 
-  writeFile(dir.filePath("user/rastreio/settings.conf"), "RASTREIO_COMPANY=um\n", kPrivate);
+  writeTestFile(dir.filePath("user/rastreio/settings.conf"), "RASTREIO_COMPANY=um\n", kPrivate);
   r = runRastreio({"sql", "-e", kCompany}, plant);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains("The setting RASTREIO_COMPANY needs a number")) << r.err.toStdString();
@@ -81,7 +72,7 @@ TEST(HostSettings, APasswordInTheSystemFileIsRefusedByEveryCommandThatWouldUseIt
     SCOPED_TRACE(std::string(c.setting) + (c.exportReport ? " export" : " sql"));
     QTemporaryDir dir;
     const QString file = dir.filePath("system/rastreio/settings.conf");
-    writeFile(file, QByteArray("RASTREIO_SERVER=") + demoDatabase().toUtf8() + "\n" + c.setting + "=" + c.value + "\n",
+    writeTestFile(file, QByteArray("RASTREIO_SERVER=") + demoDatabase().toUtf8() + "\n" + c.setting + "=" + c.value + "\n",
               kWorldReadable);
     const QStringList args =
         c.exportReport ? QStringList{"export", "--linha", "11", "--library", SHIPPED_LIBRARY, "--out", dir.filePath("r.pdf")}

@@ -1,12 +1,11 @@
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/Errors.h"
 #include "platform/UserSettings.h"
 #include "tests/support/EnvironmentScope.h"
+#include "tests/support/TestFile.h"
 
 using namespace platform;
 
@@ -69,12 +68,7 @@ class PlantSettings {
   // Writes folder/rastreio/settings.conf ("user", "first" or "second").
   QString write(const char* folder, const QByteArray& text, QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner) {
     const QString path = dir_.path() + "/" + folder + "/rastreio/settings.conf";
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-    file.close();
-    QFile::setPermissions(path, mode);
+    testing_support::writeTestFile(path, text, mode);
     return path;
   }
 
