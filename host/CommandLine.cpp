@@ -9,11 +9,9 @@
 namespace host {
 namespace {
 
-bool isOperand(const Option& o) { return o.name[0] != '-'; }
-
 const Option* operandOf(const Command& command) {
   for (const Option& o : command.options)
-    if (isOperand(o)) return &o;
+    if (o.operand()) return &o;
   return nullptr;
 }
 
@@ -54,7 +52,7 @@ Arguments parseArguments(const Command& command, const QStringList& args) {
     else if (operand && !parsed.values_.contains(QLatin1String(operand->name))) option = operand;
     if (!option) throw platform::Error(QStringLiteral("unknown option %1").arg(word));
     QStringList& values = parsed.values_[QLatin1String(option->name)];
-    if (isOperand(*option)) {
+    if (option->operand()) {
       values << word;
     } else if (option->value) {
       if (++i >= args.size()) throw platform::Error(QStringLiteral("%1 needs a value").arg(word));

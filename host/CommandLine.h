@@ -25,6 +25,8 @@ struct Option {
   const char* name;   // "--server", "-e", or an operand's name ("ARCHIVE")
   const char* value;  // the value's name in the usage ("S"); nullptr for a switch
   const char* help;   // what it is, as a phrase without a final full stop
+
+  constexpr bool operand() const { return name[0] != '-'; }
 };
 
 class Arguments;

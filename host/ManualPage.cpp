@@ -31,7 +31,7 @@ QString roff(QString text) {
 }
 
 QString optionTag(const Option& o) {
-  if (o.name[0] != '-') return QStringLiteral(".I %1\n").arg(roff(QString::fromLatin1(o.name)));
+  if (o.operand()) return QStringLiteral(".I %1\n").arg(roff(QString::fromLatin1(o.name)));
   if (!o.value) return QStringLiteral(".B %1\n").arg(roff(QString::fromLatin1(o.name)));
   return QStringLiteral(".BI \"%1 \" %2\n").arg(roff(QString::fromLatin1(o.name)), roff(QString::fromLatin1(o.value)));
 }
