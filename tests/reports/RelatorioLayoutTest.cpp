@@ -196,3 +196,39 @@ TEST(RelatorioLayout, LogoIsFetchedOnceInTheLifeOfTheReportEvenWhenTheFetchFails
   EXPECT_NEAR(image->w, fromMm(18.785 * 2), 2);
   EXPECT_NEAR(image->x, naMargem((48.154 - 18.785 * 2) / 2), 2);
 }
+
+TEST(RelatorioLayout, TheBoxQueryReadsTheGroupsLastRow) {
+  RelatorioFixture fx;
+  fx.caixas[100] = {1};
+  fx.caixas[200] = {2};
+  // One group over orders 100 and 200, then another over order 100.
+  fx.abre({{501, 1, 100}, {501, 1, 200}, {502, 1, 100}});
+  const auto pages = fx.gera();
+  EXPECT_EQ(fx.bindsCaixas(), (std::vector<std::pair<double, double>>{{200, 0}, {100, 0}}));
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_TRUE(pages[1].texts().contains("902"));  // box 2's pallet: the section of order 200
+}
+
+TEST(RelatorioLayout, EachFilterCaptionFollowsItsOwnHeaderColumn) {
+  const QString periodo = QStringLiteral("Data de Produção:"), abate = QStringLiteral("Data do Abate:"),
+                caixa = QStringLiteral("Número da Caixa:");
+  const struct {
+    const char* caso;
+    Cabecalho cabecalho;
+    QString mostrado;  // empty: none
+  } casos[] = {
+      {"period only", {QStringLiteral("<Todas>"), QStringLiteral("<Todas>"), QStringLiteral("01/03/2024 à 05/03/2024")},
+       periodo},
+      {"slaughter date only", {QStringLiteral("<Todas>"), QStringLiteral("<Todas>"), {}, QStringLiteral("04/03/2024")},
+       abate},
+      {"box only", {QStringLiteral("<Todas>"), QStringLiteral("<Todas>"), {}, {}, 12.0}, caixa},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    RelatorioFixture fx;
+    fx.abre({{501, 1, 100}}, c.cabecalho);
+    const QStringList texts = fx.gera().at(0).texts();
+    for (const QString& caption : {periodo, abate, caixa})
+      EXPECT_EQ(texts.contains(caption), caption == c.mostrado) << caption.toStdString();
+  }
+}
