@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data_access/Driver.h"
+#include "module/ModuleExports.h"
 #include "module/ModuleState.h"
 #include "module/ReportEntry.h"
 #include "platform/ModuleApplication.h"
@@ -119,4 +120,23 @@ TEST_F(EntradaRelatorio, FailingServerClockEndsTheCallAndLeavesTheWindowWithTheA
   EXPECT_FALSE(abertas[0]->isVisible());
   EXPECT_EQ(F_RRastreabilidadeDesossa, abertas[0]);
   EXPECT_TRUE(ui.modalTitles.empty());
+}
+
+TEST_F(EntradaRelatorio, TheExportedEntryPointTakesAnyByteButZeroAsModal) {
+  // The clocks: the session's server, which is this machine.
+  for (std::uint8_t flag : {1, 2, 128, 255}) {
+    SCOPED_TRACE(int(flag));
+    ui.modalTitles.clear();
+    ui.answerNextModal([](QDialog&) { return int(QDialog::Rejected); });
+    Ex_F_RRastreabilidadeDesossa(0, flag);
+    EXPECT_EQ(UltimaFalha(), QString());
+    EXPECT_EQ(ui.modalTitles, std::vector<QString>{"Rastreabilidade Desossa"});
+    EXPECT_TRUE(janelas().empty());
+  }
+  ui.modalTitles.clear();
+  Ex_F_RRastreabilidadeDesossa(7, 0);
+  EXPECT_EQ(UltimaFalha(), QString());
+  EXPECT_TRUE(ui.modalTitles.empty());
+  ASSERT_EQ(janelas().size(), 1u);
+  EXPECT_TRUE(janelas()[0]->isVisible());
 }

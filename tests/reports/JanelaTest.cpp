@@ -387,3 +387,145 @@ TEST_F(Janela, PreviewRegroupsByProductInPlaceAndTheCountFindAndPrintingFollow) 
   EXPECT_FALSE(outra.pagina1.contains(agrupado));
   EXPECT_FALSE(janela->Relatorio->agrupaPorProduto());
 }
+
+TEST_F(Janela, ItsCaptionsSizeAndToolBarAreTheLayouts) {
+  EXPECT_EQ(janela->size(), QSize(560, 255));
+  // The check boxes keep their leading blanks; captions right-aligned end
+  // where their layout box ends.
+  EXPECT_EQ(janela->ckDataProducao->text(), QString::fromUtf8("   Data Produção"));
+  EXPECT_EQ(janela->ckDataAbate->text(), QString::fromUtf8("    Data do Abate"));
+  EXPECT_EQ(janela->ckNumeroCaixa->text(), QString::fromUtf8("Número da Caixa"));
+  const struct {
+    QLabel* rotulo;
+    const char* texto;
+    int direita;  // right edge; -1 for a left-aligned label
+    int esquerda, topo;
+  } rotulos[] = {
+      {janela->Label1, "Linha de Produção", 48 + 90, -1, 89},
+      {janela->Label8, "Ordem Produção", 58 + 80, -1, 114},
+      {janela->Label7, "à", 286 + 6, -1, 140},
+      {janela->Label9, "<Todos>", -1, 246, 114},
+  };
+  for (const auto& r : rotulos) {
+    SCOPED_TRACE(r.texto);
+    EXPECT_EQ(r.rotulo->text(), QString::fromUtf8(r.texto));
+    EXPECT_EQ(r.rotulo->y(), r.topo);
+    if (r.direita >= 0) {
+      EXPECT_EQ(r.rotulo->geometry().right() + 1, r.direita);
+    } else {
+      EXPECT_EQ(r.rotulo->x(), r.esquerda);
+    }
+  }
+  EXPECT_TRUE(janela->Label9->font().bold());
+  EXPECT_EQ(janela->Label9->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+  const struct {
+    QWidget* controle;
+    QRect caixa;
+  } controles[] = {
+      {janela->DBLookupComboBoxLinha, {144, 84, 353, 21}}, {janela->edtProducao, {144, 110, 70, 21}},
+      {janela->b_OrdemProducao, {219, 109, 23, 22}},       {janela->edtNumeroCaixa, {144, 188, 140, 21}},
+      {janela->edtDataProdInicial, {144, 136, 140, 21}},   {janela->edtDataProdFinal, {297, 136, 140, 21}},
+      {janela->edtDataAbate, {144, 162, 140, 21}},
+  };
+  for (const auto& c : controles) EXPECT_EQ(c.controle->geometry(), c.caixa) << c.controle->objectName().toStdString();
+  for (QCheckBox* c : {janela->ckDataProducao, janela->ckDataAbate, janela->ckNumeroCaixa}) {
+    EXPECT_EQ(c->x(), 38);
+    EXPECT_EQ(c->height(), 17);
+  }
+  // The three buttons at the top of the tool bar, with their accelerators.
+  const struct {
+    forms::SpeedButton* botao;
+    const char* legenda;
+  } botoes[] = {{janela->B_Visualiza, "&Visualiza"}, {janela->B_Imprime, "&Imprime"}, {janela->B_Sair, "&Sair"}};
+  for (const auto& b : botoes) {
+    EXPECT_EQ(b.botao->text(), b.legenda);
+    EXPECT_EQ(b.botao->y(), 0) << b.legenda;
+  }
+}
+
+TEST_F(Janela, TheOrderLookupRunsOnTheWindowsOwnOptions) {
+  const lookup::TQuorvine& o = janela->b_OrdemProducao->QuorvineOptions();
+  EXPECT_EQ(o.Return(), janela->edtProducao);
+  EXPECT_EQ(o.Description(), janela->Label9);
+  EXPECT_EQ(o.Connection(), &Global_Library->DBXConnection);
+  EXPECT_EQ(o.Result(), 1);
+  EXPECT_EQ(o.ResultDesc(), 2);
+  EXPECT_EQ(o.PacketRecords(), -1);
+  EXPECT_EQ(o.Width(), 468);
+  EXPECT_FALSE(o.Active());
+  ASSERT_EQ(o.Params().count(), 1);
+  EXPECT_EQ(o.Params().at(0).name(), "empresa");
+  // The statement: the company's orders under their captions, and the row
+  // 0 "< Todas >".
+  const QString sql = o.SQLText();
+  for (const char* parte : {"p.id_tabela_pcp", "\"Ordem Produção\"", "p.descricao", "\"Descrição\"",
+                            "kalmo_pcp.tabela_pcp p", "p.codigo_empresa = :empresa", "UNION ALL", "'< Todas >'", "DUAL"})
+    EXPECT_TRUE(sql.contains(QString::fromUtf8(parte), Qt::CaseInsensitive)) << parte;
+
+  // Its message and its dialog's preselections, as the user meets them.
+  digita(janela->edtProducao, "999");
+  QTest::keyClick(janela->edtProducao, Qt::Key_Tab);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_EQ(ui.messages[0].text, QString::fromUtf8("Ordem Produção não encontrada!"));
+  EXPECT_EQ(janela->Label9->text(), QString::fromUtf8("Ordem Produção não encontrada!"));
+  QStringList visto;
+  ui.answerNextModal([&](QDialog& d) {
+    auto& dialogo = static_cast<TF_PesquisaGlobal_kl&>(d);
+    visto << dialogo.Campos << dialogo.ComboBox1->currentText() << dialogo.ComboBox2->currentText()
+          << QString::number(dialogo.width());
+    return int(QDialog::Rejected);
+  });
+  QTest::keyClick(janela->edtProducao, Qt::Key_F3);
+  EXPECT_EQ(visto, (QStringList{QString::fromUtf8("Ordem Produção"), QString::fromUtf8("Descrição"),
+                                QString::fromUtf8("Descrição"), "Iniciado", "468"}));
+}
+
+TEST_F(Janela, ClosingTheWindowClosesItsThreeDataSets) {
+  janela->cds_Relatorio.open();
+  janela->cds_Caixas.open();
+  ASSERT_TRUE(janela->cds_Linha.active() && janela->cds_Relatorio.active() && janela->cds_Caixas.active());
+  QTest::mouseClick(janela->B_Sair, Qt::LeftButton);
+  EXPECT_FALSE(janela->isVisible());
+  EXPECT_FALSE(janela->cds_Linha.active());
+  EXPECT_FALSE(janela->cds_Relatorio.active());
+  EXPECT_FALSE(janela->cds_Caixas.active());
+}
+
+TEST_F(Janela, ADatabaseErrorWhileLoadingTheRowsShowsItAndOpensNoPreview) {
+  const QString original = janela->Q_Relatorio.sqlText();
+  janela->Q_Relatorio.setSqlText(QString(original).replace("kalmo_pec.pesagem_desossa", "kalmo_pec.pesagem_sumida"));
+  const Execucao e = pressiona(janela->B_Visualiza);
+  EXPECT_FALSE(e.preview);
+  EXPECT_TRUE(ui.modalTitles.empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_TRUE(ui.messages[0].text.contains("ORA-00942")) << ui.messages[0].text.toStdString();
+  EXPECT_FALSE(janela->cds_Relatorio.active());
+  EXPECT_EQ(CF_Preview7, nullptr);
+  EXPECT_EQ(ui.currentCursor(), platform::CursorShape::Default);
+  // The window stays, and the next click runs again.
+  EXPECT_TRUE(janela->isVisible());
+  janela->Q_Relatorio.setSqlText(original);
+  EXPECT_TRUE(pressiona(janela->B_Visualiza).preview);
+}
+
+TEST_F(Janela, TheLogoIsFetchedOncePerWindow) {
+  int buscas = 0;
+  auto contando = [&buscas]() -> std::unique_ptr<QImage> {
+    ++buscas;
+    return std::make_unique<QImage>(40, 20, QImage::Format_RGB32);
+  };
+  janela->Relatorio->BuscaLogotipo = contando;
+  pressiona(janela->B_Visualiza);
+  pressiona(janela->B_Visualiza);
+  EXPECT_EQ(buscas, 1);
+  // Another window fetches it again.
+  std::unique_ptr<TF_RRastreabilidadeDesossa> outra(createForm<TF_RRastreabilidadeDesossa>());
+  outra->Relatorio->BuscaLogotipo = contando;
+  outra->show();
+  (void)QTest::qWaitForWindowActive(outra.get());
+  ui.answerNextModal([](QDialog&) { return int(QDialog::Rejected); });
+  QTest::mouseClick(outra->B_Visualiza, Qt::LeftButton);
+  EXPECT_EQ(buscas, 2);
+}
