@@ -494,3 +494,106 @@ TEST(Preview, ThePageFieldShowsPageNumbersOfEveryLengthWhole) {
     EXPECT_EQ(p.w.NumEdit1->width(), 34);
   });
 }
+
+TEST(Preview, ThePagingButtonsGoToTheFirstPriorNextAndLastPage) {
+  Preview p;
+  p.run([&] {
+    const struct {
+      forms::SpeedButton* botao;
+      const char* dica;
+      int pagina;  // after the click
+    } cliques[] = {
+        {p.w.SpeedButton6, "Última página", 12},  {p.w.SpeedButton4, "Página anterior", 11},
+        {p.w.SpeedButton4, "Página anterior", 10}, {p.w.SpeedButton5, "Próxima página", 11},
+        {p.w.SpeedButton3, "Primeira página", 1},  {p.w.SpeedButton5, "Próxima página", 2},
+    };
+    for (const auto& c : cliques) {
+      SCOPED_TRACE(c.dica);
+      EXPECT_EQ(c.botao->toolTip(), QString::fromUtf8(c.dica));
+      QTest::mouseClick(c.botao, Qt::LeftButton);
+      EXPECT_EQ(p.viewer.absolutePageNo(), c.pagina);
+      EXPECT_EQ(p.w.NumEdit1->Value(), c.pagina);
+    }
+  });
+}
+
+TEST(Preview, PageUpInsideAPageLeftAndDownScrollByTheirSteps) {
+  Preview p;
+  p.run([&] {
+    p.viewer.setZoomPercentage(150);
+    const int linha = p.viewer.verticalLineIncrement();
+    p.key(Qt::Key_End);
+    const int fundo = p.viewer.verticalPosition();
+    ASSERT_GT(fundo, 10 * linha);
+    p.key(Qt::Key_PageUp);  // not at the top: ten lines up, the same page
+    EXPECT_EQ(p.viewer.verticalPosition(), fundo - 10 * linha);
+    EXPECT_EQ(p.viewer.absolutePageNo(), 1);
+    p.key(Qt::Key_Down);
+    EXPECT_EQ(p.viewer.verticalPosition(), fundo - 9 * linha);
+    p.key(Qt::Key_Right);
+    p.key(Qt::Key_Right);
+    p.key(Qt::Key_Left);
+    EXPECT_EQ(p.viewer.horizontalPosition(), p.viewer.horizontalLineIncrement());
+  });
+}
+
+TEST(Preview, EveryZoomItemSetsItsZoom) {
+  using Zoom = PageViewer::ZoomSetting;
+  const struct {
+    const char* item;
+    Zoom setting;
+    int percentage;  // for the percentage setting
+  } items[] = {
+      {"Largura da Página", Zoom::PageWidth, 0}, {"Página Inteira", Zoom::WholePage, 0},
+      {"Tamanho Normal", Zoom::Percentage, 100}, {"10%", Zoom::Percentage, 10},
+      {"25%", Zoom::Percentage, 25},             {"50%", Zoom::Percentage, 50},
+      {"75%", Zoom::Percentage, 75},             {"100%", Zoom::Percentage, 100},
+      {"150%", Zoom::Percentage, 150},
+  };
+  Preview p;
+  p.run([&] {
+    QStringList list;
+    for (int i = 0; i < p.w.AdrockComboBox1->count(); ++i) list << p.w.AdrockComboBox1->itemText(i);
+    QStringList expected;
+    for (const auto& i : items) expected << QString::fromUtf8(i.item);
+    EXPECT_EQ(list, expected);
+    // Each chosen after another zoom, so that an item that did nothing shows.
+    for (const auto& i : items) {
+      SCOPED_TRACE(i.item);
+      const QString item = QString::fromUtf8(i.item);
+      p.chooseZoom(item == "150%" ? QString::fromUtf8("Largura da Página") : QStringLiteral("150%"));
+      p.chooseZoom(item);
+      EXPECT_EQ(p.viewer.zoomSetting(), i.setting);
+      if (i.setting == Zoom::Percentage) {
+        EXPECT_EQ(p.viewer.zoomPercentage(), i.percentage);
+      }
+      EXPECT_EQ(p.focus(), p.w.NumEdit1);
+    }
+  });
+}
+
+TEST(Preview, ThePopupMenusEntriesTheirOrderAndShortcuts) {
+  Preview p;
+  // The entries of the preview's own, in their order; others may stand
+  // between them.
+  const QStringList own = {"Imprime1", "N1", "Irparapgina1", "Zoom1", "N3", "Sair1"};
+  QStringList entries;
+  for (QAction* a : p.w.PopupMenu1->actions())
+    if (own.contains(a->objectName()))
+      entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + " " + a->shortcut().toString());
+  EXPECT_EQ(entries, (QStringList{"Imprime Ctrl+P", "-", QString::fromUtf8("Ir para página ... Ctrl+G"), "Zoom Ctrl+Z",
+                                  "-", "Sair Esc"}));
+}
+
+TEST(Preview, AltAndTheCaptionsLetterPrintOrClose) {
+  EXPECT_EQ(Preview().w.B_Imprime->toolTip(), QString::fromUtf8("Imprimir o relatório"));
+  EXPECT_EQ(Preview().w.B_Sair->toolTip(), "Fechar a janela");
+  Preview p;
+  p.run([&] {
+    p.key(Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.ui.modalTitles.empty() && p.ui.modalTitles.back() == "Imprimir"; }, 2000));
+    EXPECT_TRUE(p.w.isVisible());
+    p.key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.w.isVisible(); }, 2000));
+  });
+}

@@ -239,3 +239,48 @@ TEST(PrintForm, OpeningTheWindowAsksThePrintSystemNothing) {
   EXPECT_EQ(f.ui.modalTitles, std::vector<QString>({"Imprimir"}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return server.connections() > 0; }, 5000));
 }
+
+TEST(PrintForm, AltAndTheCaptionsLetterClickEachButtonWhoseHintSaysWhatItDoes) {
+  const struct {
+    Qt::Key letra;
+    const char* botao;
+    const char* dica;
+  } casos[] = {
+      {Qt::Key_V, "B_Visualiza", "Exibir o relatório em vídeo"},
+      {Qt::Key_I, "B_Imprime", "Imprimir o relatório"},
+      {Qt::Key_S, "B_Sair", "Fechar a janela"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.botao);
+    Fixture f;
+    ASSERT_TRUE(forms_test::showActive(f.w));
+    auto* botao = f.w.findChild<forms::SpeedButton*>(c.botao);
+    ASSERT_TRUE(botao);
+    EXPECT_EQ(botao->toolTip(), QString::fromUtf8(c.dica));
+    f.w.edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.w.edit, c.letra, Qt::AltModifier);
+    // The accelerator presses the button and lets it go a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.w.senders.empty() || !f.w.isVisible(); }, 2000));
+    if (botao == f.w.B_Sair) {
+      EXPECT_FALSE(f.w.isVisible());
+      EXPECT_TRUE(f.w.senders.empty());
+    } else {
+      EXPECT_EQ(f.w.senders, std::vector<QObject*>{botao});
+      EXPECT_EQ(f.w.log, std::vector<QString>({"exit", "handler"}));  // the edit was left first
+    }
+  }
+}
+
+TEST(PrintForm, ARefusedClickStillEndsTheEditingOfTheField) {
+  Fixture f;
+  ASSERT_TRUE(forms_test::showActive(f.w));
+  f.w.during = [&] {
+    f.w.edit->setFocus(Qt::TabFocusReason);
+    f.w.log.push_back("edit");
+    f.click(f.w.B_Imprime);  // refused while the first click's handler runs
+  };
+  f.click(f.w.B_Visualiza);
+  EXPECT_EQ(f.w.senders.size(), 1u);
+  EXPECT_EQ(f.w.log, std::vector<QString>({"exit", "handler", "edit", "exit"}));
+  EXPECT_FALSE(f.w.edit->hasFocus());
+}
