@@ -230,3 +230,60 @@ TEST_F(PesquisaGlobal7Report, ADoubleClickWithoutATickColumnLeavesTheRowsAsTheyW
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PesquisaGlobal7Report, ACheckBoxClickThatFindsOneRowDoesNotAcceptIt) {
+  // Two active tables and one inactive.
+  const QString sql = "select id_tabela_pcp CODIGO, descricao NOME, case when id_tabela_pcp < 200 then 1 else 0 end "
+                      "ATIVO from kalmo_pcp.tabela_pcp where id_tabela_pcp in (100, 101, 301)";
+  auto list = open(sql, false, [&](TF_PesquisaGlobal7Report& d) {
+    QTest::mouseClick(d.chkInativos, Qt::LeftButton);
+    QTest::mouseClick(d.chkAtivos, Qt::LeftButton);  // "Inativos" alone: the one row, not taken
+    EXPECT_EQ(codes(), QStringList{"301"});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.atualizandoCheck());
+    d.Word_Search->setFocus();
+    press(Qt::Key_Return);  // the same search from the box takes it
+  });
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(*list, QStringList{"301"});
+}
+
+TEST_F(PesquisaGlobal7Report, MoreThanThreeColumnsSizeToTheirContentFewerShareTheWidth) {
+  const struct {
+    QString sql;
+    QHeaderView::ResizeMode mode;
+  } cases[] = {
+      {"select id_tabela_pcp CODIGO, descricao NOME, codigo_empresa EMPRESA from kalmo_pcp.tabela_pcp",
+       QHeaderView::Stretch},
+      {"select id_tabela_pcp CODIGO, descricao NOME, codigo_empresa EMPRESA, id_linha_producao LINHA "
+       "from kalmo_pcp.tabela_pcp",
+       QHeaderView::Interactive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    open(c.sql, false, [&](TF_PesquisaGlobal7Report& d) {
+      QHeaderView& h = *d.cxGrid1->horizontalHeader();
+      EXPECT_EQ(h.sectionResizeMode(1), c.mode);
+      QAbstractItemModel* m = d.cxGrid1->model();
+      if (c.mode == QHeaderView::Stretch) {
+        EXPECT_EQ(h.length(), d.cxGrid1->viewport()->width());  // the columns share the width
+        d.B_Cancela->click();
+        return;
+      }
+      for (int col = 0; col < m->columnCount(); ++col) {
+        if (d.cxGrid1->isColumnHidden(col)) continue;
+        const int title = QFontMetrics(h.font()).horizontalAdvance(m->headerData(col, Qt::Horizontal).toString());
+        EXPECT_GE(h.sectionSize(col), title) << col;
+        for (int r = 0; r < m->rowCount(); ++r) {
+          const int text = QFontMetrics(d.cxGrid1->font()).horizontalAdvance(m->data(m->index(r, col)).toString());
+          EXPECT_GE(h.sectionSize(col), text) << col << " " << r;
+        }
+      }
+      d.B_Cancela->click();
+    });
+  }
+}
+
+}  // namespace

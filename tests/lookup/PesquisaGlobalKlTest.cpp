@@ -265,4 +265,141 @@ TEST_F(PesquisaGlobalKl, ACancelledPagedShowingLetsGoOfItsCursor) {
   EXPECT_FALSE(dialog->qryPesquisa->active());
 }
 
+TEST_F(PesquisaGlobalKl, AnOrderColumnOrdersTheRowsInBothModes) {
+  // Local mode sends the statement without its aliases: the column is the
+  // database's name; paged mode keeps them, and the name is trimmed.
+  open([&](TF_PesquisaGlobal_kl& d) {
+    EXPECT_TRUE(d.cdsPesquisa->commandText().endsWith(")ORDER BY \"DESCRICAO\"")) << d.cdsPesquisa->commandText().toStdString();
+    QStringList sorted = column(*d.cdsPesquisa, 1);
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(column(*d.cdsPesquisa, 1), sorted);
+  }, -1, ordersSql(), 1, "DESCRICAO");
+  open([&](TF_PesquisaGlobal_kl& d) {
+    EXPECT_EQ(d.qryPesquisa->sql(), (QStringList{"SELECT * FROM (", ordersSql(), ")", kWhereMarker, kOrderByMarker,
+                                                 QString::fromUtf8("ORDER BY \"Descrição\"")}));
+    d.cdsPesquisa->last();
+    QStringList sorted = column(*d.cdsPesquisa, 1);
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(column(*d.cdsPesquisa, 1), sorted);
+  }, 4, ordersSql(), 1, QString::fromUtf8(" Descrição "));
+}
+
+TEST_F(PesquisaGlobalKl, TheSingleStyleShowsOnlyTheList) {
+  ui.answerNextModal([&](QDialog& d) {
+    auto& k = static_cast<TF_PesquisaGlobal_kl&>(d);
+    activate(d);
+    EXPECT_FALSE(k.Panel1->isVisible());
+    EXPECT_FALSE(k.B_Localiza->isVisible());
+    EXPECT_FALSE(k.Pesquisar1->isEnabled());
+    EXPECT_EQ(k.Tag, 0);
+    EXPECT_EQ(focused(), k.cxGrid1);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    return d.result();
+  });
+  const Value v = dialog->Open(ordersSql(), 1, 2, 1, pgSingle, -1, QString());
+  EXPECT_EQ(v.toText(), QString("101"));
+  // The next showing with the search panel shows it again.
+  open([&](TF_PesquisaGlobal_kl& d) {
+    EXPECT_TRUE(d.Panel1->isVisible());
+    EXPECT_EQ(d.Tag, 1);
+    EXPECT_EQ(focused(), d.Word_Search);
+  });
+}
+
+TEST_F(PesquisaGlobalKl, ARowidCaptionIsNotOfferedForSearching) {
+  const QString sql = "select 'r' || id_tabela_pcp \"ROWID\", id_tabela_pcp \"CODIGO\", descricao \"NOME\" "
+                      "from kalmo_pcp.tabela_pcp where codigo_empresa = 1 and id_tabela_pcp < 300";
+  const struct {
+    int defaultField;
+    const char* selected;  // empty: none
+  } cases[] = {{3, "NOME"}, {2, "CODIGO"}, {1, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.defaultField);
+    ui.answerNextModal([&](QDialog& d) {
+      auto& k = static_cast<TF_PesquisaGlobal_kl&>(d);
+      activate(d);
+      EXPECT_EQ(k.ComboBox1->count(), 2);
+      EXPECT_EQ(k.ComboBox1->itemText(0), QString("CODIGO"));
+      EXPECT_EQ(k.ComboBox1->currentText(), QString(c.selected));
+      if (c.defaultField == 3) {
+        // The search reads the field the entry names, not the one at its place.
+        typeText("desossa e");
+        EXPECT_EQ(k.cdsPesquisa->filter(), QString("Upper(DESCRICAO) LIKE 'DESOSSA E%' "));
+        EXPECT_EQ(k.cdsPesquisa->recordCount(), 1);
+      }
+      return int(QDialog::Rejected);
+    });
+    dialog->Open(sql, 2, c.defaultField, 1, pgWordSearch, -1, QString());
+  }
+}
+
+TEST_F(PesquisaGlobalKl, ADatabaseErrorInAPagedSearchKeepsTheDialogUsable) {
+  Value v = open([&](TF_PesquisaGlobal_kl& d) {
+    // A number compared with a text that is none: the database refuses it.
+    d.ComboBox1->setCurrentIndex(0);
+    d.selectOperator(5);  // "<"
+    d.RadioIdentico->setChecked(true);
+    typeText("abc");
+    press(Qt::Key_Return);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(ui.messages[0].text.contains("ORA-01722")) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(ui.currentCursor(), platform::CursorShape::Default);
+    EXPECT_EQ(d.cxGrid1->model()->rowCount(), 0);
+    // A good search afterwards shows its row.
+    d.selectOperator(4);  // "="
+    d.Word_Search->setFocus();
+    d.Word_Search->selectAll();
+    typeText("123");
+    press(Qt::Key_Return);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(d.cxGrid1->model()->rowCount(), 1);
+    press(Qt::Key_Return);  // the grid has the focus: accepted
+  }, 3);
+  EXPECT_EQ(v.toText(), QString("123"));
+}
+
+TEST_F(PesquisaGlobalKl, ADatabaseErrorInAPagedSortKeepsTheDialogUsable) {
+  // Each row reads the one table named "dup", if any: two of them make the
+  // statement fail when it runs again for the sort.
+  const QString sql = "select id_tabela_pcp \"Codigo\", (select d.id_tabela_pcp from kalmo_pcp.tabela_pcp d "
+                      "where d.descricao = 'dup') \"Dup\" from kalmo_pcp.tabela_pcp where codigo_empresa = 1";
+  open([&](TF_PesquisaGlobal_kl& d) {
+    ASSERT_EQ(d.cxGrid1->model()->rowCount(), 11);
+    exec("insert into kalmo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, codigo_empresa, descricao) "
+         "values (990, 10, 2, 'dup')");
+    exec("insert into kalmo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, codigo_empresa, descricao) "
+         "values (991, 10, 2, 'dup')");
+    clickTitle(*d.cxGrid1->horizontalHeader(), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(ui.messages[0].text.contains("ORA-01427")) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.cdsPesquisa->controlsDisabled());
+    EXPECT_EQ(ui.currentCursor(), platform::CursorShape::Default);
+    // With one "dup" left, a search runs and the grid shows its rows again.
+    exec("delete from kalmo_pcp.tabela_pcp where id_tabela_pcp = 991");
+    d.Word_Search->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(d.qryPesquisa->sql().last(), QString("ORDER BY \"Codigo\" ASC"));
+    EXPECT_EQ(d.cxGrid1->model()->rowCount(), 11);
+    d.B_Cancela->click();
+  }, 100, sql);
+}
+
+TEST_F(PesquisaGlobalKl, TheKeypadsEnterIsEnter) {
+  // Paged: in the search box it searches and moves to the grid; there it accepts.
+  Value v = open([&](TF_PesquisaGlobal_kl& d) {
+    typeText("desossa e");
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(d.qryPesquisa->sql()[4], QString("WHERE Upper(\"Descrição\") LIKE 'DESOSSA E%' "));
+    EXPECT_EQ(focused(), d.cxGrid1);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+  }, 3);
+  EXPECT_EQ(v.toText(), QString("101"));
+}
+
 }  // namespace
