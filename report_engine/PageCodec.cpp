@@ -24,6 +24,15 @@ void putSigned(std::string& out, std::int64_t v) {
 }
 
 void putString(std::string& out, QStringView s) {
+  // Most texts of a report are plain ASCII: written as they are, without a
+  // conversion's buffer.
+  bool ascii = true;
+  for (QChar c : s) ascii = ascii && c.unicode() < 0x80;
+  if (ascii) {
+    putVarint(out, static_cast<std::uint64_t>(s.size()));
+    for (QChar c : s) out.push_back(static_cast<char>(c.unicode()));
+    return;
+  }
   QByteArray utf8 = s.toUtf8();
   putVarint(out, static_cast<std::uint64_t>(utf8.size()));
   out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
@@ -229,6 +238,71 @@ Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)
     page.outline.push_back(e);
   }
   return page;
+}
+
+void forEachText(std::string_view data, const std::function<void(int item, QStringView text)>& text) {
+  constexpr int kMax = 1 << 24;
+  Reader r(data);
+  micro(r, 1, kMaxPageSide);
+  micro(r, 1, kMaxPageSide);
+  r.count(kMax);
+  r.count(kMax);
+  const int fonts = r.count(65535);
+  for (int k = 0; k < fonts; ++k) {
+    r.string();
+    r.count(kMax);
+    r.byte();
+    r.u32();
+  }
+  const int images = r.count(65535);
+  for (int k = 0; k < images; ++k) r.varint();
+  const int items = r.count(static_cast<int>(std::min<std::size_t>(kMax, r.remaining())));
+  Item box;
+  QString scratch;
+  for (int k = 0; k < items; ++k) {
+    const std::uint8_t kind = r.byte();
+    switch (static_cast<ItemKind>(kind)) {
+      case ItemKind::Text: {
+        r.byte();
+        r.index(fonts);
+        readBox(r, box);
+        micro(r);
+        const std::uint64_t n = r.varint();
+        if (n > r.remaining()) damaged();
+        const char* bytes = data.data() + r.position();
+        bool ascii = true;
+        for (std::uint64_t i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+        if (ascii) {
+          scratch.resize(static_cast<qsizetype>(n));
+          char16_t* o = reinterpret_cast<char16_t*>(scratch.data());
+          for (std::uint64_t i = 0; i < n; ++i) o[i] = static_cast<unsigned char>(bytes[i]);
+        } else {
+          scratch = QString::fromUtf8(bytes, static_cast<qsizetype>(n));
+        }
+        r.skip(static_cast<std::size_t>(n));
+        text(k, scratch);
+        break;
+      }
+      case ItemKind::Line:
+        readBox(r, box);
+        r.count(65535);
+        r.u32();
+        break;
+      case ItemKind::Rect:
+        readBox(r, box);
+        r.byte();
+        r.u32();
+        r.count(65535);
+        r.u32();
+        break;
+      case ItemKind::Image:
+        r.index(images);
+        readBox(r, box);
+        break;
+      default:
+        damaged();
+    }
+  }
 }
 
 void compress(Deflater& deflater, std::string_view raw, std::string& out) {

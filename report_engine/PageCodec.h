@@ -19,6 +19,8 @@ void putSigned(std::string& out, std::int64_t v);
 void putString(std::string& out, const QString& s);
 void putString(std::string& out, QStringView s);
 
+[[noreturn]] void damaged();
+
 // Reads what the put functions wrote; platform::Error "The archive is
 // damaged" past the end or on values out of range.
 class Reader {
@@ -33,6 +35,10 @@ class Reader {
   int index(int size);  // a varint below size: an entry of a table that long
   bool atEnd() const { return pos_ >= data_.size(); }
   std::size_t position() const { return pos_; }
+  void skip(std::size_t n) {
+    if (n > remaining()) damaged();
+    pos_ += n;
+  }
   std::size_t remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
 
  private:
@@ -40,9 +46,11 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-[[noreturn]] void damaged();
-
 void encodePage(const Page& page, std::string& out);
+// Calls `text` with each text item's index and text, reading the encoded
+// page without making a Page of it (for a search). The view is valid
+// during the call.
+void forEachText(std::string_view data, const std::function<void(int item, QStringView text)>& text);
 // `imageOf` gives the picture of a key.
 Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)>& imageOf);
 

@@ -92,7 +92,7 @@ std::optional<PageViewer::FindHit> PageViewer::search(bool backwards, const Find
     return progress(index + 1, document_->available(), document_->complete());
   };
   auto searchPage = [&](int index, auto accept) -> std::optional<FindHit> {
-    std::vector<TextOccurrence> found = matcher_->find(document_->page(index));
+    std::vector<TextOccurrence> found = document_->find(index, *matcher_);
     if (backwards) std::reverse(found.begin(), found.end());
     for (const TextOccurrence& o : found)
       if (accept(Place{index, o.item, o.start})) return hitOf(index, o);

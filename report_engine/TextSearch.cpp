@@ -44,15 +44,19 @@ std::vector<TextOccurrence> TextMatcher::find(const Page& page) const {
   const qsizetype n = needle_.size();
   for (int i = 0; i < static_cast<int>(page.items.size()); ++i) {
     const Item& item = page.items[i];
-    if (item.kind != ItemKind::Text || item.textLength < n) continue;
-    QStringView text = page.textOf(item);
-    scratch_.resize(text.size());
-    char16_t* o = reinterpret_cast<char16_t*>(scratch_.data());
-    for (QChar c : text) *o++ = foldChar(c.unicode());
-    for (qsizetype at = scratch_.indexOf(needle_); at >= 0; at = scratch_.indexOf(needle_, at + n))
-      found.push_back({i, static_cast<int>(at), static_cast<int>(n)});
+    if (item.kind == ItemKind::Text && item.textLength >= n) findIn(i, page.textOf(item), found);
   }
   return found;
+}
+
+void TextMatcher::findIn(int item, QStringView text, std::vector<TextOccurrence>& found) const {
+  const qsizetype n = needle_.size();
+  if (n == 0 || text.size() < n) return;
+  scratch_.resize(text.size());
+  char16_t* o = reinterpret_cast<char16_t*>(scratch_.data());
+  for (QChar c : text) *o++ = foldChar(c.unicode());
+  for (qsizetype at = scratch_.indexOf(needle_); at >= 0; at = scratch_.indexOf(needle_, at + n))
+    found.push_back({item, static_cast<int>(at), static_cast<int>(n)});
 }
 
 }  // namespace report

@@ -26,6 +26,9 @@ class TextMatcher {
   bool isEmpty() const { return needle_.isEmpty(); }
   // Every occurrence on a page, in drawing order, none overlapping.
   std::vector<TextOccurrence> find(const Page& page) const;
+  // The occurrences in one text item's text (item: its index), added to
+  // `found`.
+  void findIn(int item, QStringView text, std::vector<TextOccurrence>& found) const;
 
   // The form texts are compared in: one character for each character.
   QString fold(QStringView text) const;

@@ -9,6 +9,7 @@
 #include "report_engine/FontSet.h"
 #include "report_engine/Generator.h"
 #include "report_engine/PageStore.h"
+#include "report_engine/TextSearch.h"
 
 namespace report {
 
@@ -30,6 +31,8 @@ class ViewerDocument {
   virtual int total() const = 0;
   virtual bool totalKnown() const = 0;
   virtual const Page& page(int index) = 0;
+  // The occurrences of the matcher's text on an available page.
+  virtual std::vector<TextOccurrence> find(int index, const TextMatcher& matcher) = 0;
   // The print dialog, then printing as chosen; false when cancelled.
   virtual bool print() = 0;
 };
@@ -53,6 +56,9 @@ class ReportDocument : public ViewerDocument {
   }
   bool totalKnown() const override { return done_ || counted_ >= 0; }
   const Page& page(int index) override { return store_.page(index); }
+  std::vector<TextOccurrence> find(int index, const TextMatcher& matcher) override {
+    return store_.find(index, matcher);
+  }
   bool print() override;
   const PageStore& store() const { return store_; }
 
@@ -78,6 +84,9 @@ class ArchiveDocument : public ViewerDocument {
   int total() const override { return available(); }
   bool totalKnown() const override { return true; }
   const Page& page(int index) override;
+  std::vector<TextOccurrence> find(int index, const TextMatcher& matcher) override {
+    return matcher.find(page(index));
+  }
   bool print() override;
 
  private:

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "report_engine/PageStore.h"
 #include "report_engine/PageViewer.h"
 #include "report_engine/TextSearch.h"
 #include "tests/report_engine/ReportFixture.h"
@@ -69,6 +70,32 @@ TEST(TextMatcher, IgnoresCaseAndAccentsItemByItem) {
     SCOPED_TRACE(c.text.toStdString());
     EXPECT_EQ(TextMatcher(c.text).find(page), c.occurrences);
   }
+}
+
+// The viewer's cache searches a page it keeps only compressed in its
+// encoded texts, with the hits the page itself gives.
+TEST(PageStore, SearchesAStoredPageAsThePageItself) {
+  Page page;
+  page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"João Conceição");
+  page.addRect(0, 0, 10, 10, true, 0, 1, 0);
+  page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"CONCEIÇÃO, conceicao");
+  page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"Linha\tcom tab \U0001F600 fim");
+  page.fonts.push_back(FontSpec{});
+  page.width = fromMm(297);
+  page.height = fromMm(210);
+  Page blank;
+  blank.width = page.width;
+  blank.height = page.height;
+  PageStore store;
+  store.add(page);
+  for (int i = 0; i < 6; ++i) store.add(blank);  // page 0 is now only kept compressed
+  for (const char* text : {"conceicao", "joao c", "linha com", "fim", "tab \U0001F600", "nada"}) {
+    SCOPED_TRACE(text);
+    const TextMatcher matcher{QString::fromUtf8(text)};
+    EXPECT_EQ(store.find(0, matcher), matcher.find(page));
+  }
+  EXPECT_EQ(store.find(0, TextMatcher("conceicao")).size(), 3u);
+  EXPECT_TRUE(store.page(0) == page);
 }
 
 TEST(PageViewerFind, FindsTheTextOnAPageNotYetGeneratedAndShowsIt) {
