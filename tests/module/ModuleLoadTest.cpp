@@ -1,14 +1,16 @@
 // Load and unload of the shipped library by hosts that are not the test: a
 // load that fails keeps its cause for the host (here a host whose Qt
 // application object has no widgets, which the module refuses at load
-// instead of letting Qt end the process at its first window), and a host
-// that ends without unloading the module.
+// instead of letting Qt end the process at its first window), a host that
+// ends without unloading the module, and the name of the application object
+// the module makes for a host that has none.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include "tests/module/DemoDatabase.h"
+#include "tests/support/ProcessRun.h"
 
 TEST(ModuleLoad, AFailedLoadIsReportedByTheFirstCallWithItsCause) {
   QProcess host;
@@ -59,12 +61,9 @@ TEST(ModuleLoad, AHostThatExitsWithoutUnloadingEndsCleanly) {
 // without a caption) show the application's name: in a host that has no Qt
 // application object, the module's own, named after the module.
 TEST(ModuleLoad, TheModulesOwnApplicationBearsTheModulesTitle) {
-  QProcess host;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
-  host.setProcessEnvironment(env);
-  host.start(NAME_HOST, {SHIPPED_LIBRARY});
-  ASSERT_TRUE(host.waitForFinished(60000));
-  EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-  EXPECT_EQ(QString::fromUtf8(host.readAllStandardOutput()).trimmed(), QStringLiteral("Rastreabilidade Desossa"));
+  const testing_support::ProcessRun run = testing_support::runProcess(NAME_HOST, {SHIPPED_LIBRARY}, env);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out.trimmed(), QStringLiteral("Rastreabilidade Desossa"));
 }

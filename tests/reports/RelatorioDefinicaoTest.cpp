@@ -7,11 +7,11 @@
 // whole to the next one.
 #include <gtest/gtest.h>
 
-#include "platform/FormatSettings.h"
 #include "report_engine/Pipeline.h"
 #include "tests/reports/RelatorioFixture.h"
 
 using namespace report;
+using reports_test::brasileiro;
 using reports_test::Pesagem;
 using reports_test::RelatorioFixture;
 using reports_test::textoNaPagina;
@@ -168,14 +168,6 @@ void componentes(const Report& r, std::vector<const Component*>& out) {
     banda(&g->header());
     banda(&g->footer());
   }
-}
-
-platform::FormatSettings brasileiro() {
-  platform::FormatSettings s;
-  s.decimalSeparator = ',';
-  s.thousandSeparator = '.';
-  s.shortDateFormat = QStringLiteral("dd/mm/yyyy");
-  return s;
 }
 
 const Item* desenhoDe(const Page& page, ItemKind kind, Micro y) {

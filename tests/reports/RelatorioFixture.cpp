@@ -92,4 +92,12 @@ const report::Item* textoNaPagina(const report::Page& page, const QString& text)
   return nullptr;
 }
 
+platform::FormatSettings brasileiro() {
+  platform::FormatSettings s;
+  s.decimalSeparator = ',';
+  s.thousandSeparator = '.';
+  s.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+  return s;
+}
+
 }  // namespace reports_test

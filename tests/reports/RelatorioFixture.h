@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data_access/Connection.h"
+#include "platform/FormatSettings.h"
 #include "report_engine/PageSink.h"
 #include "reports/U_RRastreabilidadeDesossaRelatorio.h"
 #include "tests/data_access/FakeDriver.h"
@@ -67,5 +68,8 @@ struct RelatorioFixture {
 
 // The first text item with this text, or nullptr.
 const report::Item* textoNaPagina(const report::Page& page, const QString& text);
+
+// Brazilian numbers and dates: comma decimals, full-stop thousands, dd/mm/yyyy.
+platform::FormatSettings brasileiro();
 
 }  // namespace reports_test

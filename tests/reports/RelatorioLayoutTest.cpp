@@ -4,24 +4,16 @@
 // logo fetched once in the life of the report.
 #include <gtest/gtest.h>
 
-#include "platform/FormatSettings.h"
 #include "tests/reports/RelatorioFixture.h"
 
 using namespace report;
 using reports_test::Cabecalho;
+using reports_test::brasileiro;
 using reports_test::Pesagem;
 using reports_test::RelatorioFixture;
 using reports_test::textoNaPagina;
 
 namespace {
-
-platform::FormatSettings brasileiro() {
-  platform::FormatSettings s;
-  s.decimalSeparator = ',';
-  s.thousandSeparator = '.';
-  s.shortDateFormat = QStringLiteral("dd/mm/yyyy");
-  return s;
-}
 
 // Band origins lie on the left margin of the page (6.35 mm for the main
 // report and the box section alike).
