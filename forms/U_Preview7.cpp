@@ -380,8 +380,9 @@ bool TCF_Preview7::coveredByAnotherWindow() const {
 
 void TCF_Preview7::countPages() {
   // Behind a dialog or a message box shown over the window (modally, as
-  // they all are) the user is not reading the pages: generating them would run the report's events and queries for
-  // nothing while they answer. Look again now and then instead of at once.
+  // they all are) the user is not reading the pages: generating them would
+  // run the report's events and queries for nothing while they answer. Look
+  // again now and then instead of at once.
   if (coveredByAnotherWindow()) {
     pageCounter_->setInterval(kCoveredPollMs);
     return;
