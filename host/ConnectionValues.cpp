@@ -14,7 +14,7 @@ QString companyOption(const QString& value) {
 
 QString serverOption(const Arguments& args) {
   const QString server = args.value("--server", platform::readSetting(platform::kSettingServer).value_or(QString()));
-  if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required"));
+  if (server.isEmpty()) throw platform::Error(QStringLiteral("--server is required (or the setting %1)").arg(platform::kSettingServer));
   return server;
 }
 

@@ -9,7 +9,8 @@
 namespace host {
 
 // The database of a command: --server, else the setting RASTREIO_SERVER;
-// platform::Error "--server is required" when neither is given.
+// platform::Error "--server is required (or the setting RASTREIO_SERVER)"
+// when neither is given.
 QString serverOption(const Arguments& args);
 
 // The company of a command: --company, else the setting RASTREIO_COMPANY,
