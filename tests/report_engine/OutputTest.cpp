@@ -238,7 +238,9 @@ TEST(Archive, AValueWiderThanItsBoxPrintsWholeInASmallerFontOnEveryDevice) {
       EXPECT_EQ(page.textOf(item), QString(c.shown));
       EXPECT_EQ(item.w, fromMm(c.widthMm));
       EXPECT_EQ(page.fonts[item.style].sizePt < f.sizePt, c.shrunk);
-      if (c.shrunk) EXPECT_LE(item.textWidth, item.w);
+      if (c.shrunk) {
+        EXPECT_LE(item.textWidth, item.w);
+      }
     }
     EXPECT_EQ(shown, number ? 2 : 1);
 
