@@ -2,8 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "embedded_db/Schema.h"
 #include "embedded_db/Session.h"
 #include "embedded_db/Statement.h"
+#include "platform/FileName.h"
 
 namespace embedded {
 namespace {
@@ -110,13 +112,15 @@ Database::~Database() { close(); }
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& user, const QString& password,
                                          bool readOnly) {
-  QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) throw Error(QString("The database file %1 does not exist").arg(path));
-  if (!info.isFile()) throw Error(QString("%1 is not a database file").arg(path));
+  // The name as the system's bytes, whatever their encoding.
+  const QByteArray file = platform::fileNameBytes(path);
+  struct stat st {};
+  if (path.isEmpty() || ::stat(file.constData(), &st) != 0)
+    throw Error(QString("The database file %1 does not exist").arg(path));
+  if (!S_ISREG(st.st_mode)) throw Error(QString("%1 is not a database file").arg(path));
   auto session = std::make_shared<Session>();
   session->path = path;
-  const QByteArray file = QFile::encodeName(path);
-  const bool writable = info.isWritable() && !readOnly;
+  const bool writable = ::access(file.constData(), W_OK) == 0 && !readOnly;
   const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(file.constData(), &session->db, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -150,10 +154,11 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& use
 
 std::unique_ptr<Database> Database::create(const QString& path, const ServerSetup& setup) {
   const bool memory = path == ":memory:";
-  if (!memory && QFileInfo::exists(path)) throw Error(QString("The file %1 already exists").arg(path));
+  const QByteArray file = memory ? QByteArray(":memory:") : platform::fileNameBytes(path);
+  struct stat st {};
+  if (!memory && ::lstat(file.constData(), &st) == 0) throw Error(QString("The file %1 already exists").arg(path));
   auto session = std::make_shared<Session>();
   session->path = path;
-  const QByteArray file = memory ? QByteArray(":memory:") : QFile::encodeName(path);
   int rc = sqlite3_open_v2(file.constData(), &session->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     QString m = openErrorText(session->db, rc);
@@ -175,7 +180,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const ServerSetu
     session->catalog.load(session->db);
   } catch (...) {
     session->close();
-    if (!memory) QFile::remove(path);
+    if (!memory) ::unlink(file.constData());
     throw;
   }
   return std::unique_ptr<Database>(new Database(session));

@@ -1,6 +1,7 @@
 #include "host/ConnectionValues.h"
 
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserSettings.h"
 
@@ -39,9 +40,11 @@ QByteArray connectionText(const QString& server, const QString& user, const QStr
   requireSingleLine(QStringLiteral("--server"), server);
   requireSingleLine(QString::fromLatin1(platform::kSettingUser), user);
   requireSingleLine(QString::fromLatin1(platform::kSettingPassword), password);
-  QString text = "SERVER NAME=" + server + "\r\nUSER NAME=" + user + "\r\nPASSWORD=" + password + "\r\n";
-  if (!company.isEmpty()) text += "DEFAULT COMPANY=" + companyOption(company) + "\r\n";
-  return text.toUtf8();
+  // The server is a file name (or a server's): its bytes as the system has them.
+  QByteArray text = "SERVER NAME=" + platform::fileNameBytes(server) + "\r\nUSER NAME=" + user.toUtf8() +
+                    "\r\nPASSWORD=" + password.toUtf8() + "\r\n";
+  if (!company.isEmpty()) text += "DEFAULT COMPANY=" + companyOption(company).toUtf8() + "\r\n";
+  return text;
 }
 
 }  // namespace host

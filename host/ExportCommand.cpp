@@ -13,6 +13,7 @@
 #include "host/ModuleLibrary.h"
 #include "host/ModuleSession.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 
 namespace host {
 namespace {
@@ -59,7 +60,7 @@ int run(const Arguments& args) {
 
   try {
     // The module takes the queue's name where a file's would go.
-    const QByteArray file = (printer.isEmpty() ? out : printer).toUtf8();
+    const QByteArray file = printer.isEmpty() ? platform::fileNameBytes(out) : printer.toUtf8();
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
       const char* entrada = porProduto ? "RastreioExportaRelatorioPorProduto" : "RastreioExportaRelatorio";
       const ModuleLibrary::ExportFn exporta =

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 
 namespace host {
 namespace {
@@ -17,7 +18,7 @@ QString programFolder() {
 }  // namespace
 
 ModuleLibrary::ModuleLibrary(const QString& path) {
-  QByteArray file = QFileInfo(path).absoluteFilePath().toLocal8Bit();
+  QByteArray file = platform::fileNameBytes(QFileInfo(path).absoluteFilePath());
   handle_ = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) throw platform::Error(QStringLiteral("Cannot load the module: %1").arg(QString::fromLocal8Bit(dlerror())));
   auto find = [this](const char* name, bool required) -> void* {

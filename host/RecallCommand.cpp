@@ -10,6 +10,7 @@
 #include "host/ExportOptions.h"
 #include "host/ModuleLibrary.h"
 #include "host/ModuleSession.h"
+#include "platform/FileName.h"
 
 namespace host {
 namespace {
@@ -49,7 +50,7 @@ int run(const Arguments& args) {
   }
 
   try {
-    const QByteArray file = out.toUtf8();
+    const QByteArray file = platform::fileNameBytes(out);
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
       if (!module.RastreioExportaReversa) throw platform::Error(QStringLiteral("this module has no recall trace"));
       const std::int32_t result =

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/Commands.h"
+#include "platform/FileName.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ void printHelp() {
 
 int main(int argc, char** argv) {
   QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  // As the system's bytes: a file name that is no UTF-8 stays the same name.
+  for (int i = 1; i < argc; ++i) args << platform::fileNameFromBytes(argv[i]);
   if (args.isEmpty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
     printHelp();
     return args.isEmpty() ? 2 : 0;

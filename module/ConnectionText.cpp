@@ -1,6 +1,6 @@
 #include "module/ConnectionText.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 #include <QStringDecoder>
 
 QString DecodificaTextoAnsi(const char* texto) {
@@ -15,8 +15,27 @@ QString DecodificaTextoAnsi(const char* texto) {
   return QString::fromLatin1(bytes);
 }
 
+namespace {
+
+// The lines of the text, ended by CR LF, CR or LF. Split by hand: the text may
+// hold a file name's escaped bytes (lone surrogates, see FileName.h), which a
+// regular expression refuses to match at all.
+QStringList Linhas(const QString& texto) {
+  QStringList linhas;
+  qsizetype inicio = 0;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    if (texto[i] != QLatin1Char('\r') && texto[i] != QLatin1Char('\n')) continue;
+    linhas << texto.mid(inicio, i - inicio);
+    if (texto[i] == QLatin1Char('\r') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n')) ++i;
+    inicio = i + 1;
+  }
+  linhas << texto.mid(inicio);
+  return linhas;
+}
+
+}  // namespace
+
 TTextoConexao LeTextoConexao(const QString& texto) {
-  static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
   struct Chave { const char* nome; QString TTextoConexao::*campo; bool visto; };
   Chave chaves[] = {
       {"SERVER NAME", &TTextoConexao::ServerName, false},
@@ -25,7 +44,7 @@ TTextoConexao LeTextoConexao(const QString& texto) {
       {"DEFAULT COMPANY", &TTextoConexao::DefaultCompany, false},
   };
   TTextoConexao resultado;
-  for (const QString& linha : texto.split(quebra)) {
+  for (const QString& linha : Linhas(texto)) {
     int igual = linha.indexOf('=');
     if (igual < 0) continue;
     const QString nome = linha.left(igual);

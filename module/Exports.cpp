@@ -5,6 +5,7 @@
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/ModuleApplication.h"
 #include "session/U_Global_Library.h"
 
@@ -20,7 +21,10 @@ TGlobal_Library& Sessao() {
 RASTREIO_EXPORT void DBSyncXE(std::int32_t, std::int32_t, const char* textoConexao) {
   ExecutaPontoDeEntrada([&] {
     if (Application) Application->ensureOwnerWindow();
-    const TTextoConexao texto = LeTextoConexao(DecodificaTextoAnsi(textoConexao));
+    TTextoConexao texto = LeTextoConexao(DecodificaTextoAnsi(textoConexao));
+    // The server is a file's name (or a server's) as the system's bytes,
+    // whatever the encoding of the rest of the text.
+    texto.ServerName = LeTextoConexao(platform::fileNameFromBytes(textoConexao ? textoConexao : "")).ServerName;
     data::Connection& conexao = Sessao().DBXConnection;
     conexao.params().set(QStringLiteral("Database"), texto.ServerName);
     conexao.params().set(QStringLiteral("User_Name"), texto.UserName);

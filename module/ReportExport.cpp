@@ -5,6 +5,7 @@
 #include "module/ModuleState.h"
 #include "module/ReportExport.h"
 #include "platform/DateTimeFormat.h"
+#include "platform/FileName.h"
 #include "platform/NumberFormat.h"
 #include "platform/OutputFile.h"
 #include "reports/U_RRastreabilidadeDesossaRelatorio.h"
@@ -68,12 +69,12 @@ std::int32_t ExportaRelatorio(double linha, double ordem, const char* periodoIni
     const TFiltrosRastreabilidade filtros =
         FiltrosDoRelatorio(linha, ordem, periodoInicial, periodoFinal, dataAbate, numeroCaixa);
 
-    if (!impressora) RecusaArquivoDoBanco(Global_Library->DBXConnection, Texto(arquivo));
+    if (!impressora) RecusaArquivoDoBanco(Global_Library->DBXConnection, platform::fileNameFromBytes(arquivo));
     TRelatorioRastreabilidadeDesossa relatorio(&Global_Library->DBXConnection);
     relatorio.setAgrupaPorProduto(porProduto);
     try {
       if (impressora) relatorio.Imprime(filtros, arquivo ? Texto(arquivo) : QString());
-      else relatorio.Exporta(filtros, Texto(arquivo), tipo);
+      else relatorio.Exporta(filtros, platform::fileNameFromBytes(arquivo), tipo);
     } catch (const EFiltroRecusado&) {
       resultado = 1;
       throw;

@@ -3,6 +3,7 @@
 #include "module/ModuleState.h"
 #include "module/ReportExport.h"
 #include "platform/DateTimeFormat.h"
+#include "platform/FileName.h"
 #include "platform/NumberFormat.h"
 #include "reports/U_RRastreabilidadeReversaRelatorio.h"
 #include "session/U_Global_Library.h"
@@ -44,11 +45,12 @@ RASTREIO_EXPORT std::int32_t RastreioExportaReversa(const char* numeroDia, const
     filtros.AbateInicial = Data(abateInicial);
     filtros.AbateFinal = Data(abateFinal);
 
-    RecusaArquivoDoBanco(Global_Library->DBXConnection, QString::fromUtf8(arquivo));
+    const QString nomeArquivo = platform::fileNameFromBytes(arquivo);
+    RecusaArquivoDoBanco(Global_Library->DBXConnection, nomeArquivo);
     TRelatorioRastreabilidadeReversa relatorio(&Global_Library->DBXConnection);
     bool achou = false;
     try {
-      achou = relatorio.Exporta(filtros, QString::fromUtf8(arquivo), tipo);
+      achou = relatorio.Exporta(filtros, nomeArquivo, tipo);
     } catch (const EFiltroRecusado&) {
       resultado = 1;
       throw;

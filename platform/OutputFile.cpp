@@ -1,55 +1,134 @@
 #include "platform/OutputFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <QRandomGenerator>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/FileName.h"
+#include "platform/RemovedOnSignal.h"
 
 namespace platform {
+namespace {
 
-OutputFile::OutputFile(const QString& path) : path_(path) {
-  const QFileInfo info(path);
-  inPlace_ = info.exists() && !info.isFile();
-  if (inPlace_) {
-    file_ = std::make_unique<QFile>(path);
-  } else {
-    auto save = std::make_unique<QSaveFile>(path);
-    // Never fall back to writing the target itself: that would truncate it
-    // before the first byte is written.
-    save->setDirectWriteFallback(false);
-    file_ = std::move(save);
-  }
-  QIODevice::OpenMode mode = QIODevice::WriteOnly;
-  if (inPlace_) mode |= QIODevice::Truncate;
-  if (!file_->open(mode)) fail();
+QByteArray folderOf(const QByteArray& file) {
+  const qsizetype slash = file.lastIndexOf('/');
+  if (slash < 0) return ".";
+  return slash == 0 ? QByteArray("/") : file.left(slash);
 }
 
-OutputFile::~OutputFile() = default;
+// The file that writing through `path` replaces: a symbolic link's target
+// when the link leads to an existing file, else the path itself.
+QByteArray replacedFile(const QByteArray& path) {
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
+}
 
-void OutputFile::fail() const {
-  throw Error(QStringLiteral("Cannot write the file %1: %2").arg(path_, file_->errorString()));
+}  // namespace
+
+QString systemErrorText(int error) {
+  if (error == ENOSPC) return QStringLiteral("no space left on the device");
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+OutputFile::OutputFile(const QString& path) : path_(path) {
+  const QByteArray given = fileNameBytes(path);
+  if (given.isEmpty()) fail(ENOENT);
+  struct stat st {};
+  if (::stat(given.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    inPlace_ = true;
+    target_ = given;
+    fd_ = ::open(given.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) fail(errno);
+    return;
+  }
+  target_ = replacedFile(given);
+  if (::stat(target_.constData(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) fail(EISDIR);
+    keepMode_ = true;
+    mode_ = st.st_mode & 07777;
+  }
+  const QByteArray folder = folderOf(target_);
+  // A file without a name, linked into the folder only when complete.
+  fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd_ >= 0) return;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
+  // The file system has no such files: a named one, removed on a signal.
+  for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+    temporary_ = freeNameBeside();
+    fd_ = ::open(temporary_.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) fail(errno);
+  }
+  if (fd_ < 0) fail(EEXIST);
+  removedOnSignal_ = std::make_unique<RemovedOnSignal>(temporary_);
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
+}
+
+QByteArray OutputFile::freeNameBeside() const {
+  const qsizetype slash = target_.lastIndexOf('/');
+  const QByteArray base = target_.mid(slash + 1);
+  return folderOf(target_) + "/." + base + "." +
+         QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
+void OutputFile::fail(int error) const {
+  throw Error(QStringLiteral("Cannot write the file %1: %2").arg(path_, systemErrorText(error)));
 }
 
 void OutputFile::write(std::string_view data) {
-  const auto size = static_cast<qint64>(data.size());
-  if (file_->write(data.data(), size) != size) fail();
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd_, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 void OutputFile::commit() {
   if (inPlace_) {
-    if (!file_->flush()) fail();
-    file_->close();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail(errno);
     return;
   }
-  if (!static_cast<QSaveFile&>(*file_).commit()) fail();
+  if (keepMode_ && ::fchmod(fd_, mode_) != 0) fail(errno);
+  if (::fsync(fd_) != 0) fail(errno);
+  if (temporary_.isEmpty()) {
+    // Named beside the target for the rename; removed on a signal meanwhile.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+    for (int attempt = 0; temporary_.isEmpty() && attempt < 100; ++attempt) {
+      const QByteArray name = freeNameBeside();
+      if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) temporary_ = name;
+      else if (errno != EEXIST) fail(errno);
+    }
+    if (temporary_.isEmpty()) fail(EEXIST);
+    removedOnSignal_ = std::make_unique<RemovedOnSignal>(temporary_);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) fail(errno);
+  if (::rename(temporary_.constData(), target_.constData()) != 0) fail(errno);
+  temporary_.clear();
+  removedOnSignal_.reset();
 }
 
 bool sameFile(const QString& a, const QString& b) {
   struct stat sa {}, sb {};
-  if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-    return false;
+  if (::stat(fileNameBytes(a).constData(), &sa) != 0 || ::stat(fileNameBytes(b).constData(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 

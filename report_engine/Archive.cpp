@@ -1,10 +1,15 @@
 #include "report_engine/Archive.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "report_engine/PageCodec.h"
 
 namespace report {
@@ -76,9 +81,15 @@ void ArchiveWriter::end() {
   file_.commit();
 }
 
-ArchiveReader::ArchiveReader(const QString& path) : file_(path) {
-  if (!file_.open(QIODevice::ReadOnly))
-    throw platform::Error(QStringLiteral("Cannot read the file %1: %2").arg(path, file_.errorString()));
+ArchiveReader::ArchiveReader(const QString& path) {
+  // Opened by the name's own bytes, whatever their encoding; the file then
+  // reads through QFile.
+  const int fd = ::open(platform::fileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || !file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    throw platform::Error(QStringLiteral("Cannot read the file %1: %2").arg(path, platform::systemErrorText(error)));
+  }
   QByteArray head = file_.read(kTagSize);
   if (head != QByteArray(kHead, kTagSize) || file_.size() < kTagSize + 16)
     throw platform::Error(QStringLiteral("Not a report archive"));

@@ -2,12 +2,14 @@
 
 #include <xlsxwriter.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "data_access/ClientDataSet.h"
@@ -15,9 +17,11 @@
 #include "data_access/Field.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/FormatSettings.h"
 #include "platform/NumberFormat.h"
 #include "platform/OutputFile.h"
+#include "platform/RemovedOnSignal.h"
 
 namespace reports {
 namespace {
@@ -101,33 +105,111 @@ QByteArray formatoNumero(const SpreadsheetColumn& c) {
   return "#,##0." + QByteArray(c.decimals, '0');
 }
 
-void confere(lxw_error erro, const QString& path) {
-  if (erro != LXW_NO_ERROR) falha(path, QString::fromUtf8(lxw_strerror(erro)));
+// libxlsxwriter tells its failures on standard error ("[ERROR] ...
+// packager.c: ..."). While a workbook is made (and closed, also when a
+// failure abandons it) they are kept here instead and become part of this
+// writer's message; standard error is the process's again as soon as the
+// object goes.
+class MensagensDaBiblioteca {
+ public:
+  MensagensDaBiblioteca() {
+    memoria_ = open_memstream(&texto_, &tamanho_);
+    if (!memoria_) return;
+    antes_ = stderr;
+    stderr = memoria_;
+  }
+  ~MensagensDaBiblioteca() {
+    devolve();
+    std::free(texto_);
+  }
+  // What the library has said so far, on one line.
+  QString texto() {
+    if (memoria_) std::fflush(memoria_);
+    return texto_ ? QString::fromUtf8(texto_, static_cast<qsizetype>(tamanho_)).simplified() : QString();
+  }
+
+ private:
+  void devolve() {
+    if (!memoria_) return;
+    stderr = antes_;
+    std::fclose(memoria_);
+    memoria_ = nullptr;
+  }
+  FILE* memoria_ = nullptr;
+  FILE* antes_ = nullptr;
+  char* texto_ = nullptr;
+  std::size_t tamanho_ = 0;
+};
+
+// The reason of a failed workbook: the system's (a full disk) when it has
+// one, else the library's, with what the library said.
+QString motivo(const QString& doSistema, const QString& daBiblioteca, MensagensDaBiblioteca& mensagens) {
+  QString texto = doSistema.isEmpty() ? daBiblioteca : doSistema;
+  const QString ditas = mensagens.texto();
+  if (!ditas.isEmpty()) texto += " (" + ditas + ")";
+  return texto;
 }
+
+void confere(lxw_error erro, const QString& path, MensagensDaBiblioteca& mensagens) {
+  if (erro == LXW_NO_ERROR) return;
+  const int sistema = errno;
+  falha(path, motivo(sistema == ENOSPC || sistema == EDQUOT ? platform::systemErrorText(sistema) : QString(),
+                     QString::fromUtf8(lxw_strerror(erro)), mensagens));
+}
+
+// The library's own temporary file of the rows: a write to it that failed
+// (a full disk) is not reported by the library, which would finish a
+// workbook without those rows.
+void confereLinhas(FILE* linhas, const QString& path, MensagensDaBiblioteca& mensagens) {
+  if (!linhas) return;
+  if (std::fflush(linhas) == 0 && !std::ferror(linhas)) return;
+  falha(path, motivo(platform::systemErrorText(errno), QString(), mensagens));
+}
+
+// The named file that the library writes the workbook to, in the target's
+// folder, removed when it goes and by a signal that ends the process.
+class ArquivoTemporario {
+ public:
+  explicit ArquivoTemporario(const QString& path) {
+    const QByteArray alvo = platform::fileNameBytes(path);
+    const qsizetype barra = alvo.lastIndexOf('/');
+    pasta_ = barra < 0 ? QByteArray(".") : barra == 0 ? QByteArray("/") : alvo.left(barra);
+    nome_ = pasta_ + "/.rastreio-XXXXXX.xlsx";
+    const int fd = ::mkstemps(nome_.data(), 5);
+    if (fd < 0) falha(path, platform::systemErrorText(errno));
+    ::close(fd);
+    remocao_ = std::make_unique<platform::RemovedOnSignal>(nome_);
+  }
+  ~ArquivoTemporario() { ::unlink(nome_.constData()); }
+  const QByteArray& nome() const { return nome_; }
+  const QByteArray& pasta() const { return pasta_; }
+
+ private:
+  QByteArray pasta_;
+  QByteArray nome_;
+  std::unique_ptr<platform::RemovedOnSignal> remocao_;
+};
 
 void escreveXlsx(data::DataSet& rows, const std::vector<SpreadsheetColumn>& columns, const QString& path) {
   Linhas linhas(rows, columns);
   // The library writes to a file of its own naming; it is made in the
   // target's folder and copied over the target once complete.
-  QTemporaryFile temporario(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".rastreio-XXXXXX.xlsx")));
-  if (!temporario.open()) falha(path, temporario.errorString());
-  temporario.close();
-  const QByteArray nome = QFile::encodeName(temporario.fileName());
+  ArquivoTemporario temporario(path);
+  MensagensDaBiblioteca mensagens;
 
   // Rows stream through a temporary file of the library's, kept in the
   // target's folder (the same disk as the result) rather than the system's
   // temporary folder.
-  const QByteArray pasta = QFile::encodeName(QFileInfo(path).absolutePath());
   lxw_workbook_options opcoes{};
   opcoes.constant_memory = LXW_TRUE;
-  opcoes.tmpdir = const_cast<char*>(pasta.constData());
+  opcoes.tmpdir = const_cast<char*>(temporario.pasta().constData());
   opcoes.use_zip64 = LXW_FALSE;
   // The library's rows go through stdio to its temporary file: a large
   // buffer spares a system call every few kilobytes. It outlives the
   // workbook, which closes that file.
   std::vector<char> bufferLinhas(std::size_t{1} << 20);
-  lxw_workbook* wb = workbook_new_opt(nome.constData(), &opcoes);
-  if (!wb) falha(path, QStringLiteral("the workbook cannot be made"));
+  lxw_workbook* wb = workbook_new_opt(temporario.nome().constData(), &opcoes);
+  if (!wb) falha(path, motivo(QString(), QStringLiteral("the workbook cannot be made"), mensagens));
   struct Fecha {
     lxw_workbook*& wb;
     ~Fecha() {
@@ -135,7 +217,7 @@ void escreveXlsx(data::DataSet& rows, const std::vector<SpreadsheetColumn>& colu
     }
   } fecha{wb};
   lxw_worksheet* ws = workbook_add_worksheet(wb, "Linhas");
-  if (!ws) falha(path, QStringLiteral("the worksheet cannot be made"));
+  if (!ws) falha(path, motivo(QString(), QStringLiteral("the worksheet cannot be made"), mensagens));
   if (ws->optimize_tmpfile) setvbuf(ws->optimize_tmpfile, bufferLinhas.data(), _IOFBF, bufferLinhas.size());
   lxw_format* negrito = workbook_add_format(wb);
   format_set_bold(negrito);
@@ -157,12 +239,12 @@ void escreveXlsx(data::DataSet& rows, const std::vector<SpreadsheetColumn>& colu
     }
     formatos.push_back(fmt);
     const auto col = static_cast<lxw_col_t>(i);
-    confere(worksheet_set_column(ws, col, col, c.width, nullptr), path);
+    confere(worksheet_set_column(ws, col, col, c.width, nullptr), path, mensagens);
   }
   worksheet_freeze_panes(ws, 1, 0);
   for (size_t i = 0; i < columns.size(); ++i)
     confere(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(i), columns[i].title.toUtf8().constData(), negrito),
-            path);
+            path, mensagens);
 
   lxw_row_t r = 1;
   for (; linhas.proxima(); ++r) {
@@ -184,20 +266,28 @@ void escreveXlsx(data::DataSet& rows, const std::vector<SpreadsheetColumn>& colu
         }
       }
       if (e == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE) falha(path, QStringLiteral("more rows than a worksheet holds"));
-      confere(e, path);
+      confere(e, path, mensagens);
     }
   }
+  confereLinhas(ws->optimize_tmpfile, path, mensagens);
   lxw_workbook* aberto = wb;
   wb = nullptr;
-  confere(workbook_close(aberto), path);
+  confere(workbook_close(aberto), path, mensagens);
 
-  QFile pronto(temporario.fileName());
-  if (!pronto.open(QIODevice::ReadOnly)) falha(path, pronto.errorString());
+  const int pronto = ::open(temporario.nome().constData(), O_RDONLY | O_CLOEXEC);
+  if (pronto < 0) falha(path, platform::systemErrorText(errno));
+  struct FechaPronto {
+    int fd;
+    ~FechaPronto() { ::close(fd); }
+  } fechaPronto{pronto};
   platform::OutputFile out(path);
-  while (!pronto.atEnd()) {
-    const QByteArray bloco = pronto.read(1 << 20);
-    if (bloco.isEmpty() && pronto.error() != QFileDevice::NoError) falha(path, pronto.errorString());
-    out.write(std::string_view(bloco.constData(), static_cast<size_t>(bloco.size())));
+  std::vector<char> bloco(std::size_t{1} << 20);
+  for (;;) {
+    const ssize_t n = ::read(pronto, bloco.data(), bloco.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) falha(path, platform::systemErrorText(errno));
+    if (n == 0) break;
+    out.write(std::string_view(bloco.data(), static_cast<size_t>(n)));
   }
   out.commit();
 }

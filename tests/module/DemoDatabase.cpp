@@ -13,7 +13,9 @@ QTemporaryDir& workDir() {
   return dir;
 }
 
-QProcessEnvironment testEnvironment(const QStringList& extra) {
+}  // namespace
+
+QProcessEnvironment rastreioEnvironment(const QStringList& extra) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("RASTREIO_USER", kTestUser);
   env.insert("RASTREIO_PASSWORD", kTestPassword);
@@ -27,10 +29,15 @@ QProcessEnvironment testEnvironment(const QStringList& extra) {
   return env;
 }
 
-}  // namespace
-
 ProcessResult runRastreio(const QStringList& args, const QStringList& extraEnv) {
-  return runProcess(RASTREIO_PROGRAM, args, testEnvironment(extraEnv), workDir().path());
+  return runProcess(RASTREIO_PROGRAM, args, rastreioEnvironment(extraEnv), workDir().path());
+}
+
+ProcessResult runShell(const QString& script, const QStringList& extraEnv) {
+  QProcessEnvironment env = rastreioEnvironment(extraEnv);
+  env.insert("RASTREIO", RASTREIO_PROGRAM);
+  env.insert("DEMO_DB", demoDatabase());
+  return runProcess("/bin/sh", {"-c", script}, env, workDir().path());
 }
 
 QString demoDatabase() {

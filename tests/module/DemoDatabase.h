@@ -19,9 +19,19 @@ inline const QStringList kTestSecrets = {kTestPassword, kTestRolePassword, "WRON
 
 using ProcessResult = ProcessRun;
 
+// The environment of a run of the rastreio program: the test accounts, a
+// settings folder of the test's own, the headless platform, plus extra
+// "NAME=value" entries, which override.
+QProcessEnvironment rastreioEnvironment(const QStringList& extraEnv = {});
+
 // Runs the rastreio program with the test accounts in its environment (plus
 // extra "NAME=value" entries, which override).
 ProcessResult runRastreio(const QStringList& args, const QStringList& extraEnv = {});
+
+// Runs a shell script in that environment, for arguments that are no text
+// (bytes that are not UTF-8) and runs in namespaces of their own; the script
+// finds the program in $RASTREIO and the demo database in $DEMO_DB.
+ProcessResult runShell(const QString& script, const QStringList& extraEnv = {});
 
 // Path of the demo database (made on first use).
 QString demoDatabase();

@@ -1,11 +1,13 @@
 #include "data_access/drivers/embedded/EmbeddedDriver.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
 #include <iterator>
 #include <vector>
 
 #include "embedded_db/Database.h"
 #include "embedded_db/Statement.h"
+#include "platform/FileName.h"
 #include "platform/UserSettings.h"
 
 namespace data {
@@ -210,7 +212,10 @@ DriverEntry embeddedDriverEntry() {
   entry.name = "embedded";
   entry.prefix = "embedded:";
   entry.serves = [](const QString& database) {
-    return database == ":memory:" || database.endsWith(".db", Qt::CaseInsensitive) || QFileInfo(database).isFile();
+    // The name as the system's bytes, whatever their encoding.
+    struct stat st {};
+    const bool file = ::stat(platform::fileNameBytes(database).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return database == ":memory:" || database.endsWith(".db", Qt::CaseInsensitive) || file;
   };
   entry.create = []() -> std::unique_ptr<Driver> { return std::make_unique<EmbeddedDriver>(); };
   return entry;
