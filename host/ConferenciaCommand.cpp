@@ -13,6 +13,7 @@
 #include "host/ModuleLibrary.h"
 #include "host/ModuleSession.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 
 namespace host {
 namespace {
@@ -49,7 +50,7 @@ int run(const Arguments& args) {
   }
 
   try {
-    const QByteArray file = out.toUtf8();
+    const QByteArray file = platform::fileNameBytes(out);
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
       if (!module.RastreioExportaConferencia)
         throw platform::Error(QStringLiteral("The module has no entry point RastreioExportaConferencia"));

@@ -3,6 +3,7 @@
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
 #include "module/ReportExport.h"
+#include "platform/FileName.h"
 #include "reports/U_RConferenciaRastreabilidadeRelatorio.h"
 #include "session/U_Global_Library.h"
 
@@ -15,7 +16,7 @@ RASTREIO_EXPORT std::int32_t RastreioExportaConferencia(double linha, double ord
     if (!Global_Library) throw platform::Error(QStringLiteral("The module is not loaded (the session module does not exist)"));
     if (!arquivo || !*arquivo) throw platform::Error(QStringLiteral("No file name given"));
     const TFormatoArquivo tipo = FormatoArquivo(formato);
-    const QString caminho = QString::fromUtf8(arquivo);
+    const QString caminho = platform::fileNameFromBytes(arquivo);
     RecusaArquivoDoBanco(Global_Library->DBXConnection, caminho);
     TRelatorioConferenciaRastreabilidade conferencia(&Global_Library->DBXConnection);
     try {
