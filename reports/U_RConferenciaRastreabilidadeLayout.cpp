@@ -4,6 +4,7 @@
 #include "report_engine/Pipeline.h"
 #include "report_engine/Report.h"
 #include "report_engine/TextFormat.h"
+#include "reports/RelatorioPaisagem.h"
 #include "reports/U_RConferenciaRastreabilidadeApuracao.h"
 
 namespace reports {
@@ -12,14 +13,6 @@ using namespace report;
 using platform::Value;
 
 namespace {
-
-FontSpec arial(double sizePt, bool bold) {
-  FontSpec f;
-  f.family = QStringLiteral("Arial");
-  f.sizePt = sizePt;
-  f.bold = bold;
-  return f;
-}
 
 const QString kPeso = QStringLiteral("#,0.00;-#,0.00");
 const QString kContagem = QStringLiteral("#,0");
@@ -144,16 +137,6 @@ std::vector<Parte> Partes() {
 
 QString Texto(const char* s) { return QString::fromUtf8(s); }
 
-void CabecalhoDePagina(Report& r) {
-  const FontSpec b9 = arial(9, true), b14 = arial(14, true);
-  Band& h = r.addBand(BandKind::PageHeader, "ppHeaderBand1", 8.5 + 4.5 * kLinhasDeFiltroConferencia + 2);
-  h.addLabel("ppLabelTitulo", "Conferência de Rastreabilidade", {180, 1.058, 103.6, 6.085}, b14, Alignment::Right);
-  h.addLine("ppLine1", {0, 7.7, 283.634, 1.058});
-  for (int i = 0; i < kLinhasDeFiltroConferencia; ++i)
-    h.addLabel(QStringLiteral("ppLabelFiltro%1").arg(i + 1), QString(), {4.763, 8.9 + 4.5 * i, 270, 4.0}, b9);
-  h.addLine("ppLine2", {0, 8.5 + 4.5 * kLinhasDeFiltroConferencia + 0.5, 284.692, 1.058});
-}
-
 // The part's title, what it means and its column captions, at the top of
 // each of its pages.
 void CabecalhoDaParte(Band& b, const Parte& p) {
@@ -228,26 +211,12 @@ void Totais(Band& b, const Parte& p, Group& zera, const QString& rotulo, const Q
   }
 }
 
-void Rodape(Report& r) {
-  const FontSpec r8 = arial(8, false);
-  Band& f = r.addBand(BandKind::PageFooter, "ppFooterBand1", 3.704);
-  f.addLine("ppLine7", {0, 0, 284.3, 1.058});
-  f.addLabel("ppLabel4", "Kalmo - Sistemas Corporativos", {1.852, 0.445, 39.201, 3.26}, r8);
-  f.addLabel("ppLabel19", "Usuário:", {56.356, 0.445, 10.541, 3.26}, r8, Alignment::Right);
-  f.addLabel("ppLabelUsuario", QString(), {67.733, 0.529, 46.038, 3.175}, r8);
-  f.addLabel("ppLabel20", "Emissão", {224.896, 0, 10.848, 3.704}, r8);
-  f.addSystemValue("ppSystemVariable3", SystemValueKind::PrintDateTime, {237.332, 0, 29.369, 3.704}, r8);
-  f.addLabel("ppLabel21", "Pagina", {270.669, 0, 8.731, 3.704}, r8);
-  f.addSystemValue("ppSystemVariable4", SystemValueKind::PageNumber, {280.459, 0, 1.852, 3.704}, r8, Alignment::Right)
-      .setAutoSize(true);
-}
-
 QString Numero(double v, const QString& formato) { return formatValue(Value(v), formato); }
 
 }  // namespace
 
 QStringList CamposConferencia() {
-  QStringList campos = {"PARTE", "CHAVE", "TITULO_CHAVE", "QUANTIDADE"};
+  QStringList campos = {"USUARIO", "PARTE", "CHAVE", "TITULO_CHAVE", "QUANTIDADE"};
   campos << "CODIGO_PRODUTO" << "DESCRICAO_PRODUTO";
   for (const auto& par : kCamposPares) campos << par[0] << par[1];
   campos << "ORDEM_PRODUCAO" << "NUMERO_CAIXA" << "ETIQUETA" << "PESO" << "DATA_ABATE" << "SEQUENCIA_ABATE"
@@ -259,21 +228,8 @@ QStringList CamposConferencia() {
 
 void DefineRelatorioConferencia(Report& r, Pipeline& linhas) {
   linhas.setName(QStringLiteral("ppBDEPipelineConferencia"));
-  r.setName(QStringLiteral("ppRelatorioConferencia"));
-  r.setDocumentName(QStringLiteral("Conferência de Rastreabilidade"));
-  PageSetup& ps = r.pageSetup();
-  ps.paperWidthMm = 210;
-  ps.paperHeightMm = 297;
-  ps.orientation = Orientation::Landscape;
-  ps.printerName = QStringLiteral("Default");
-  ps.marginTopMm = ps.marginBottomMm = ps.marginLeftMm = ps.marginRightMm = 6.35;
-  r.setPipeline(&linhas);
-  r.setShowPrintDialog(true);
-  r.setAllowPrintToFile(true);
-  r.setAllowPrintToArchive(true);
-  r.setPdfFileName(documentsFilePath(QStringLiteral("ConferenciaRastreabilidade.pdf")));
-  r.setArchiveFileName(documentsFilePath(QStringLiteral("ConferenciaRastreabilidade.raf")));
-  CabecalhoDePagina(r);
+  DefineRelatorioPaisagem(r, linhas, QStringLiteral("ppRelatorioConferencia"),
+                          QStringLiteral("Conferência de Rastreabilidade"), QStringLiteral("ConferenciaRastreabilidade"));
 
   const std::vector<Parte> partes = Partes();
   const FontSpec b9 = arial(9, true);
@@ -340,19 +296,20 @@ void DefineRelatorioConferencia(Report& r, Pipeline& linhas) {
   for (int i = 0; i < 4; ++i)
     DaParte(fParte.addLabel(QStringLiteral("ppLabelIndice%1").arg(i + 1), QString(), {4.763, 8 + 4.5 * i, 275, 4}, b9),
             kParteBalanco);
-  Rodape(r);
+  RodapeDePagina(r);
 }
 
-void PreencheConferencia(const TApuracaoConferencia& a, MemoryPipeline& linhas) {
+void PreencheConferencia(const TApuracaoConferencia& a, const QString& usuario, MemoryPipeline& linhas) {
   linhas.clear();
   const QStringList campos = CamposConferencia();
   const auto linha = [&](int parte, const QString& chave, const Value& titulo,
                          std::initializer_list<std::pair<const char*, Value>> valores) {
     std::vector<Value> l(campos.size());
-    l[0] = parte;
-    l[1] = QString::number(parte) + QLatin1Char('|') + chave;
-    l[2] = titulo;
-    l[3] = 1;
+    l[0] = usuario;
+    l[1] = parte;
+    l[2] = QString::number(parte) + QLatin1Char('|') + chave;
+    l[3] = titulo;
+    l[4] = 1;
     for (const auto& [campo, valor] : valores) l[campos.indexOf(QLatin1String(campo))] = valor;
     linhas.addRow(std::move(l));
   };
@@ -416,11 +373,8 @@ void PreencheConferencia(const TApuracaoConferencia& a, MemoryPipeline& linhas) 
            {"FALTA", c.falta}});
 }
 
-void LegendasConferencia(Report& r, const QStringList& filtros, const QString& usuario,
-                         const TApuracaoConferencia& a) {
-  for (int i = 0; i < kLinhasDeFiltroConferencia; ++i)
-    r.find<Label>(QStringLiteral("ppLabelFiltro%1").arg(i + 1))->setCaption(filtros.value(i));
-  r.find<Label>(QStringLiteral("ppLabelUsuario"))->setCaption(usuario);
+void LegendasConferencia(Report& r, const QStringList& filtros, const TApuracaoConferencia& a) {
+  MostraFiltros(r, filtros);
   double pesoMais = 0;
   for (const TPesagemConferida& p : a.maisDeUmaVez) pesoMais += p.peso;
   int falham = 0;

@@ -3,8 +3,8 @@
 // Rastreabilidade", and the lines it prints.
 //
 // Landscape A4; a page header with the title and up to five lines restating
-// the filters (ppLabelFiltro1..5); then, each part on pages of its own, one
-// after the other:
+// the filters (see RelatorioPaisagem.h); then, each part on pages of its
+// own, one after the other:
 //   1 the balance per production order and product (a group per order with
 //     its totals, the grand total, and one line per list saying how much it
 //     holds: ppLabelIndice1..4);
@@ -15,8 +15,7 @@
 //   5 the boxes the box section leaves out, grouped by order, with what is
 //     missing.
 // A part with no line is left out. When nothing is in scope a single line
-// says so (part 0). A page footer carries the user (ppLabelUsuario), the
-// print time and the page number.
+// says so (part 0). The page footer is the traceability report's.
 //
 // It is one report over one pipeline of lines (CamposConferencia): PARTE
 // is the outer group, CHAVE the inner one (the order, or the reason), and
@@ -34,8 +33,6 @@ class Report;
 
 namespace reports {
 
-inline constexpr int kLinhasDeFiltroConferencia = 5;
-
 enum ParteConferencia {
   kParteVazia = 0,
   kParteBalanco = 1,
@@ -50,12 +47,12 @@ QStringList CamposConferencia();
 
 void DefineRelatorioConferencia(report::Report& relatorio, report::Pipeline& linhas);
 
-// Replaces the lines with those of the tally.
-void PreencheConferencia(const TApuracaoConferencia& apuracao, report::MemoryPipeline& linhas);
+// Replaces the lines with those of the tally, each with the user (the
+// page footer's USUARIO).
+void PreencheConferencia(const TApuracaoConferencia& apuracao, const QString& usuario, report::MemoryPipeline& linhas);
 
-// The captions that come from the run: the filter lines, the user, and the
-// lines of the balance that sum up each list.
-void LegendasConferencia(report::Report& relatorio, const QStringList& filtros, const QString& usuario,
-                         const TApuracaoConferencia& apuracao);
+// The captions that come from the run: the filter lines and the lines of
+// the balance that sum up each list.
+void LegendasConferencia(report::Report& relatorio, const QStringList& filtros, const TApuracaoConferencia& apuracao);
 
 }  // namespace reports

@@ -80,7 +80,7 @@ void TRelatorioConferenciaRastreabilidade::Monta(data::Connection* conexao) {
 
   reports::DefineRelatorioConferencia(ppConferencia, ppBDEPipelineConferencia);
   ppConferencia.beforePrint = [this](report::Report& r) {
-    reports::LegendasConferencia(r, filtros_, usuario_, apuracao_);
+    reports::LegendasConferencia(r, filtros_, apuracao_);
   };
 }
 
@@ -98,7 +98,7 @@ void TRelatorioConferenciaRastreabilidade::Carrega(const TFiltrosRastreabilidade
   }
 
   // The header restates the filters as the report's header does.
-  QString linha;
+  QString linha, usuario;
   if (conexao_) {
     data::withTemporaryQuery(*conexao_, [&](data::Query& q) {
       q.setSqlText(QStringLiteral(
@@ -107,7 +107,7 @@ void TRelatorioConferenciaRastreabilidade::Carrega(const TFiltrosRastreabilidade
           " from dual"));
       q.paramByName(QStringLiteral("linha")).setAsFloat(f.Linha);
       q.open();
-      usuario_ = q.field(0).asString();
+      usuario = q.field(0).asString();
       linha = q.field(1).asString();
       q.close();
     });
@@ -128,7 +128,7 @@ void TRelatorioConferenciaRastreabilidade::Carrega(const TFiltrosRastreabilidade
   cds_Pesagens.open();
   cds_CaixasFora.open();
   apuracao_ = ApuraConferencia(cds_Pesagens, cds_CaixasFora);
-  reports::PreencheConferencia(apuracao_, ppBDEPipelineConferencia);
+  reports::PreencheConferencia(apuracao_, usuario, ppBDEPipelineConferencia);
   cds_Pesagens.setFilter(QString::fromLatin1(kFiltroListas));
   cds_Pesagens.setFiltered(true);
 }

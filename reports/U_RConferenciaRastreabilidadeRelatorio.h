@@ -67,5 +67,4 @@ class TRelatorioConferenciaRastreabilidade : public QObject {
   data::Connection* conexao_ = nullptr;
   TApuracaoConferencia apuracao_;
   QStringList filtros_;
-  QString usuario_;
 };

@@ -2,20 +2,13 @@
 
 #include "report_engine/Pipeline.h"
 #include "report_engine/Report.h"
+#include "reports/RelatorioPaisagem.h"
 
 namespace reports {
 
 using namespace report;
 
 namespace {
-
-FontSpec arial(double sizePt, bool bold) {
-  FontSpec f;
-  f.family = QStringLiteral("Arial");
-  f.sizePt = sizePt;
-  f.bold = bold;
-  return f;
-}
 
 const QString kPeso = QStringLiteral("#,0.00;-#,0.00");
 const QString kContagem = QStringLiteral("#,0");
@@ -38,16 +31,6 @@ const Coluna kColunas[] = {
     {"Peso", "PESO", 200, 20, Alignment::Right},
     {"Animais (SISBOV)", "ANIMAIS", 226, 58, Alignment::Left},
 };
-
-void cabecalho(Report& r) {
-  const FontSpec b9 = arial(9, true), b14 = arial(14, true);
-  Band& h = r.addBand(BandKind::PageHeader, "ppHeaderBand1", 8.5 + 4.5 * kLinhasDeFiltro + 2);
-  h.addLabel("ppLabelTitulo", "Rastreabilidade Reversa", {180, 1.058, 103.6, 6.085}, b14, Alignment::Right);
-  h.addLine("ppLine1", {0, 7.7, 283.634, 1.058});
-  for (int i = 0; i < kLinhasDeFiltro; ++i)
-    h.addLabel(QStringLiteral("ppLabelFiltro%1").arg(i + 1), QString(), {4.763, 8.9 + 4.5 * i, 270, 4.0}, b9);
-  h.addLine("ppLine2", {0, 8.5 + 4.5 * kLinhasDeFiltro + 0.5, 284.692, 1.058});
-}
 
 Group& grupoDaOrdem(Report& r) {
   const FontSpec b9 = arial(9, true), b8 = arial(8, true);
@@ -107,53 +90,21 @@ void resumo(Report& r) {
   s.addLabel("ppLabelKgGeral", "Kg", {220.5, 1.8, 4, 3.7}, b9);
 }
 
-void rodape(Report& r) {
-  const FontSpec r8 = arial(8, false);
-  Band& f = r.addBand(BandKind::PageFooter, "ppFooterBand1", 3.704);
-  f.addLine("ppLine7", {0, 0, 284.3, 1.058});
-  f.addLabel("ppLabel4", "Kalmo - Sistemas Corporativos", {1.852, 0.445, 39.201, 3.26}, r8);
-  f.addLabel("ppLabel19", "Usuário:", {56.356, 0.445, 10.541, 3.26}, r8, Alignment::Right);
-  f.addDataText("ppDBText22", "USUARIO", {67.733, 0.529, 46.038, 3.175}, r8);
-  f.addLabel("ppLabel20", "Emissão", {224.896, 0, 10.848, 3.704}, r8);
-  f.addSystemValue("ppSystemVariable3", SystemValueKind::PrintDateTime, {237.332, 0, 29.369, 3.704}, r8);
-  f.addLabel("ppLabel21", "Pagina", {270.669, 0, 8.731, 3.704}, r8);
-  f.addSystemValue("ppSystemVariable4", SystemValueKind::PageNumber, {280.459, 0, 1.852, 3.704}, r8, Alignment::Right)
-      .setAutoSize(true);
-}
-
-// Landscape A4, the print dialog's file choices, the header with the filters.
-void comum(Report& r, Pipeline& pipeline) {
-  r.setDocumentName(QStringLiteral("Rastreabilidade Reversa"));
-  PageSetup& ps = r.pageSetup();
-  ps.paperWidthMm = 210;
-  ps.paperHeightMm = 297;
-  ps.orientation = Orientation::Landscape;
-  ps.printerName = QStringLiteral("Default");
-  ps.marginTopMm = ps.marginBottomMm = ps.marginLeftMm = ps.marginRightMm = 6.35;
-  r.setPipeline(&pipeline);
-  r.setShowPrintDialog(true);
-  r.setAllowPrintToFile(true);
-  r.setAllowPrintToArchive(true);
-  r.setPdfFileName(documentsFilePath(QStringLiteral("RastreabilidadeReversa.pdf")));
-  r.setArchiveFileName(documentsFilePath(QStringLiteral("RastreabilidadeReversa.raf")));
-  cabecalho(r);
-}
-
 }  // namespace
 
 void DefineRelatorioReversa(Report& r, Pipeline& pipeline) {
   pipeline.setName(QStringLiteral("ppBDEPipelineReversa"));
-  r.setName(QStringLiteral("ppRelatorioReversa"));
-  comum(r, pipeline);
+  DefineRelatorioPaisagem(r, pipeline, QStringLiteral("ppRelatorioReversa"), QStringLiteral("Rastreabilidade Reversa"),
+                          QStringLiteral("RastreabilidadeReversa"));
   grupoDaOrdem(r);
   detalhe(r);
   resumo(r);
-  rodape(r);
+  RodapeDePagina(r);
 }
 
 void DefineRelatorioReversaVazio(Report& r, Pipeline& linhaUnica) {
-  r.setName(QStringLiteral("ppRelatorioReversaVazio"));
-  comum(r, linhaUnica);
+  DefineRelatorioPaisagem(r, linhaUnica, QStringLiteral("ppRelatorioReversaVazio"),
+                          QStringLiteral("Rastreabilidade Reversa"), QStringLiteral("RastreabilidadeReversa"));
   Band& d = r.addBand(BandKind::Detail, "ppDetailBandVazio", 8);
   d.addLabel("ppLabelNada", "Nenhuma caixa encontrada para os filtros informados.", {4.763, 2, 200, 4}, arial(9, true));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The report definition of the recall trace: landscape A4; a page header
 // with the title "Rastreabilidade Reversa" and up to five lines restating the
-// filters (labels ppLabelFiltro1..5, filled before each generation); a group
+// filters (see RelatorioPaisagem.h, filled before each generation); a group
 // per production order (ORDEM_PRODUCAO) whose header names the order and its
 // line and captions the columns; one line per box (box, chamber, address,
 // pallet, product, description, weighings, weight, animals); the order's
@@ -18,8 +18,6 @@ class Report;
 }  // namespace report
 
 namespace reports {
-
-inline constexpr int kLinhasDeFiltro = 5;
 
 void DefineRelatorioReversa(report::Report& relatorio, report::Pipeline& pipeline);
 void DefineRelatorioReversaVazio(report::Report& relatorio, report::Pipeline& linhaUnica);

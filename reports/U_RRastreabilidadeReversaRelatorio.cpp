@@ -1,6 +1,7 @@
 #include "reports/U_RRastreabilidadeReversaRelatorio.h"
 
 #include "data_access/Field.h"
+#include "reports/RelatorioPaisagem.h"
 #include "reports/RowsToSpreadsheet.h"
 #include "reports/U_RRastreabilidadePlanilhas.h"
 #include "reports/U_RRastreabilidadeReversaLayout.h"
@@ -98,8 +99,7 @@ report::Report& TRelatorioRastreabilidadeReversa::Relatorio() {
 }
 
 void TRelatorioRastreabilidadeReversa::ppRelatorioReversaBeforePrint(report::Report& relatorio) {
-  for (int i = 0; i < reports::kLinhasDeFiltro; ++i)
-    relatorio.find<report::Label>(QStringLiteral("ppLabelFiltro%1").arg(i + 1))->setCaption(filtros_.value(i));
+  reports::MostraFiltros(relatorio, filtros_);
 }
 
 bool TRelatorioRastreabilidadeReversa::Exporta(const TFiltrosReversa& filtros, const QString& arquivo,

@@ -13,6 +13,7 @@
 #include "embedded_db/DemoData.h"
 #include "reports/U_RConferenciaRastreabilidadeRelatorio.h"
 #include "session/U_Global_Library.h"
+#include "tests/reports/SessaoFixture.h"
 #include "tests/support/EnvironmentScope.h"
 
 namespace {
@@ -44,13 +45,7 @@ class ConferenciaConsistencia : public ::testing::TestWithParam<int> {
     options.server.hashIterations = 10;
     const QString path = dir_.filePath("demo.db");
     embedded::generateDemoDatabase(path, options);
-    Global_Library = &library_;
-    data::ConnectionParams& p = library_.DBXConnection.params();
-    p.set("Database", path);
-    p.set("User_Name", kUser);
-    p.set("Password", kPassword);
-    p.set("DEFAULT COMPANY", "1");
-    library_.DBXConnection.open();
+    reports_test::conectaSessao(library_, path, kUser, kPassword);
   }
   ~ConferenciaConsistencia() override { Global_Library = nullptr; }
 

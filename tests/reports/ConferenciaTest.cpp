@@ -15,6 +15,7 @@
 #include "session/U_Global_Library.h"
 #include "tests/embedded_db/SuiteFixture.h"
 #include "tests/reports/ConferenciaFixture.h"
+#include "tests/reports/SessaoFixture.h"
 #include "tests/support/EnvironmentScope.h"
 
 using conferencia_test::etiqueta;
@@ -37,13 +38,7 @@ class Conferencia : public ::testing::Test {
   Conferencia() : env_({{"RASTREIO_ROLE_PASSWORD", testing_edb::kRolePassword}}) {
     const QString path = dir_.filePath("conferencia.db");
     conferencia_test::gravaBancoConferencia(path);
-    Global_Library = &library_;
-    data::ConnectionParams& p = library_.DBXConnection.params();
-    p.set("Database", path);
-    p.set("User_Name", testing_edb::kUser);
-    p.set("Password", testing_edb::kPassword);
-    p.set("DEFAULT COMPANY", "1");
-    library_.DBXConnection.open();
+    reports_test::conectaSessao(library_, path, testing_edb::kUser, testing_edb::kPassword);
     conferencia_ = std::make_unique<TRelatorioConferenciaRastreabilidade>();
   }
   ~Conferencia() override {

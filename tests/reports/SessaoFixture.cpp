@@ -28,17 +28,21 @@ QString arquivoDoBanco(const QStringList& extras) {
 
 }  // namespace
 
+void conectaSessao(TGlobal_Library& library, const QString& path, const char* user, const char* password) {
+  Global_Library = &library;
+  data::ConnectionParams& p = library.DBXConnection.params();
+  p.set("Database", path);
+  p.set("User_Name", user);
+  p.set("Password", password);
+  p.set("DEFAULT COMPANY", "1");
+  library.DBXConnection.open();
+}
+
 SessaoDeTeste::SessaoDeTeste(const QStringList& extras)
     : env_({{"RASTREIO_ROLE_PASSWORD", testing_edb::kRolePassword}}) {
   const QString path = dir_.filePath("suite.db");
   QFile::copy(arquivoDoBanco(extras), path);
-  Global_Library = &library_;
-  data::ConnectionParams& p = library_.DBXConnection.params();
-  p.set("Database", path);
-  p.set("User_Name", testing_edb::kUser);
-  p.set("Password", testing_edb::kPassword);
-  p.set("DEFAULT COMPANY", "1");
-  library_.DBXConnection.open();
+  conectaSessao(library_, path, testing_edb::kUser, testing_edb::kPassword);
 }
 
 SessaoDeTeste::~SessaoDeTeste() {

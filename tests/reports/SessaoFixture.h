@@ -10,6 +10,11 @@
 
 namespace reports_test {
 
+// Makes `library` the global session module and connects it (company 1) to
+// the suite database file at `path` under the account; the session's
+// set-up takes the role password from the environment.
+void conectaSessao(TGlobal_Library& library, const QString& path, const char* user, const char* password);
+
 class SessaoDeTeste {
  public:
   // `extras` run once on the shared file after the fixture is loaded; the
