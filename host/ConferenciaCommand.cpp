@@ -49,26 +49,13 @@ int run(const Arguments& args) {
     return 2;
   }
 
-  try {
+  return exportStatus("conferencia", [&] {
     const QByteArray file = platform::fileNameBytes(out);
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
-      if (!module.RastreioExportaConferencia)
-        throw platform::Error(QStringLiteral("The module has no entry point RastreioExportaConferencia"));
-      const std::int32_t result =
-          module.RastreioExportaConferencia(*f.linha, f.ordem, orNull(f.inicial), orNull(f.final_), orNull(f.abate),
-                                            orNull(f.caixa), file.constData(), format);
-      if (result == 1) throw RefusedFilter(module.lastFailure());
-      module.checkLastCall("RastreioExportaConferencia");
+      callReportExport(module, module.RastreioExportaConferencia, "RastreioExportaConferencia", f, file, format);
     });
     std::printf("rastreio conferencia: %s written\n", file.constData());
-    return 0;
-  } catch (const RefusedFilter& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "rastreio conferencia: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace

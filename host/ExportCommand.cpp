@@ -58,29 +58,19 @@ int run(const Arguments& args) {
     return 2;
   }
 
-  try {
+  return exportStatus("export", [&] {
     // The module takes the queue's name where a file's would go.
     const QByteArray file = printer.isEmpty() ? platform::fileNameBytes(out) : printer.toUtf8();
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
-      const char* entrada = porProduto ? "RastreioExportaRelatorioPorProduto" : "RastreioExportaRelatorio";
-      const ModuleLibrary::ExportFn exporta =
-          porProduto ? module.RastreioExportaRelatorioPorProduto : module.RastreioExportaRelatorio;
-      if (!exporta) throw platform::Error(QStringLiteral("The module has no entry point %1").arg(entrada));
-      const std::int32_t result = exporta(*f.linha, f.ordem, orNull(f.inicial), orNull(f.final_), orNull(f.abate),
-                                          orNull(f.caixa), file.constData(), format);
-      if (result == 1) throw RefusedFilter(module.lastFailure());
-      module.checkLastCall(entrada);
+      if (porProduto)
+        callReportExport(module, module.RastreioExportaRelatorioPorProduto, "RastreioExportaRelatorioPorProduto", f,
+                         file, format);
+      else
+        callReportExport(module, module.RastreioExportaRelatorio, "RastreioExportaRelatorio", f, file, format);
     });
     if (printer.isEmpty()) std::printf("rastreio export: %s written\n", file.constData());
     else std::printf("rastreio export: sent to the printer %s\n", file.constData());
-    return 0;
-  } catch (const RefusedFilter& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "rastreio export: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace

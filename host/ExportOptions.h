@@ -1,12 +1,16 @@
 #pragma once
 // What rastreio export, rastreio conferencia and rastreio recall share:
-// option values and the refusal of filters by the module's checks.
+// option values, the call of an export of the report's filters, and how a
+// run ends (the refusal of filters by the module's checks included).
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "host/CommandLine.h"
+#include "host/ModuleLibrary.h"
 #include "platform/Errors.h"
 
 namespace host {
@@ -71,6 +75,35 @@ inline ReportFilters reportFilters(const Arguments& args) {
   f.abate = textOption(args, "--abate");
   f.caixa = textOption(args, "--caixa");
   return f;
+}
+
+// Calls one of the module's exports that take the report's filters
+// (`entrada` names it; `exporta` is null when the module lacks it) with the
+// file (or queue) and the format: a refused filter throws RefusedFilter with
+// the module's message, another failure platform::Error.
+inline void callReportExport(ModuleLibrary& module, ModuleLibrary::ExportFn exporta, const char* entrada,
+                             const ReportFilters& f, const QByteArray& file, std::int32_t format) {
+  if (!exporta) throw platform::Error(QStringLiteral("The module has no entry point %1").arg(entrada));
+  const std::int32_t result = exporta(f.linha.value_or(0), f.ordem, orNull(f.inicial), orNull(f.final_),
+                                      orNull(f.abate), orNull(f.caixa), file.constData(), format);
+  if (result == 1) throw RefusedFilter(module.lastFailure());
+  module.checkLastCall(entrada);
+}
+
+// Runs an export's module session and gives the exit status: 0 when it
+// ran; 1 with a refused filter's message alone, or any other error after
+// "rastreio COMMAND: ", on standard error.
+inline int exportStatus(const char* command, const std::function<void()>& session) {
+  try {
+    session();
+    return 0;
+  } catch (const RefusedFilter& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rastreio %s: %s\n", command, e.what());
+    return 1;
+  }
 }
 
 }  // namespace host

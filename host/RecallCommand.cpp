@@ -49,7 +49,7 @@ int run(const Arguments& args) {
     return 2;
   }
 
-  try {
+  return exportStatus("recall", [&] {
     const QByteArray file = platform::fileNameBytes(out);
     runModuleSession(library, server, company, [&](ModuleLibrary& module) {
       if (!module.RastreioExportaReversa) throw platform::Error(QStringLiteral("this module has no recall trace"));
@@ -65,14 +65,7 @@ int run(const Arguments& args) {
       module.checkLastCall("RastreioExportaReversa");
     });
     std::printf("rastreio recall: %s written\n", file.constData());
-    return 0;
-  } catch (const RefusedFilter& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "rastreio recall: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace
