@@ -33,8 +33,12 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string s = textValue(argv[0]);
   long long start, want = 0;
   if (!wholeArg(ctx, argv[1], start) || (argc > 2 && !wholeArg(ctx, argv[2], want))) return;
-  std::vector<size_t> cp = codePoints(s);
-  const long long n = static_cast<long long>(cp.size());
+  // In ASCII text (labels, codes: the usual case) each byte is a
+  // character, and no table of where characters start is needed.
+  const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::vector<size_t> cp;
+  if (!ascii) cp = codePoints(s);
+  const long long n = static_cast<long long>(ascii ? s.size() : cp.size());
   if (start == 0) start = 1;
   if (start < 0) start = n + start + 1;
   if (start < 1 || start > n) return sqlite3_result_null(ctx);
@@ -43,8 +47,9 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (want < 1) return sqlite3_result_null(ctx);
     count = std::min(count, want);
   }
-  size_t from = cp[start - 1];
-  size_t to = start - 1 + count < n ? cp[start - 1 + count] : s.size();
+  const auto at = [&](long long k) { return ascii ? static_cast<size_t>(k) : cp[static_cast<size_t>(k)]; };
+  size_t from = at(start - 1);
+  size_t to = start - 1 + count < n ? at(start - 1 + count) : s.size();
   resultText(ctx, s.substr(from, to - from));
 }
 

@@ -30,6 +30,8 @@ TEST_F(DialectTest, ExpressionsBehaveAsOnTheServer) {
       // decode: a null matches a null; otherwise the default.
       {"select decode(null, null, 'nulo', 'outro'), decode(2, 1, 'um', 2, 'dois'), decode(3, 1, 'um') from dual", "nulo|dois|"},
       {"select substr('00000000000001A', 15, 1), substr('abcdef', -3, 2), substr('abcdef', 0, 2) from dual", "A|de|ab"},
+      // Characters, not bytes, in text beyond ASCII.
+      {"select substr('Conceição', 7, 3), substr('Conceição', -2), substr('ção', 2, 1) from dual", "ção|ão|ã"},
       {"select upper('ação'), lower('ÇÃO'), trim('  x y  '), ltrim('xxay', 'x'), rtrim('ayyy', 'y') from dual", "AÇÃO|ção|x y|ay|a"},
       {"select to_char(DATE '2024-03-05', 'dd/mm/yyyy'), to_char(to_date('05/03/2024 18:07:09', 'dd/mm/yyyy hh24:mi:ss'), 'yyyy-mm-dd hh24:mi:ss') from dual",
        "05/03/2024|2024-03-05 18:07:09"},
