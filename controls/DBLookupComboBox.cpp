@@ -1,13 +1,13 @@
 #include "controls/DBLookupComboBox.h"
 
 #include "data_access/ClientDataSet.h"
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 #include "data_access/Field.h"
 
 namespace controls {
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent)
-    : QComboBox(parent), model_(new data::ClientDataSetModel(nullptr, this)) {
+    : QComboBox(parent), model_(new controls::ClientDataSetModel(nullptr, this)) {
   setModel(model_);
   setEditable(false);
   // The data set opened or changed its rows: the shown column may have moved.

@@ -15,11 +15,12 @@
 
 namespace data {
 class ClientDataSet;
-class ClientDataSetModel;
 class DataSource;
 }  // namespace data
 
 namespace controls {
+
+class ClientDataSetModel;
 
 class DBLookupComboBox : public QComboBox {
   Q_OBJECT
@@ -44,7 +45,7 @@ class DBLookupComboBox : public QComboBox {
   void chosen(int row);
 
   QPointer<data::DataSource> source_;
-  data::ClientDataSetModel* model_;
+  ClientDataSetModel* model_;
   QString keyField_;
   QString listField_;
 };

@@ -1,7 +1,7 @@
 #include "controls/DataEdit.h"
 
 #include "controls/FieldText.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace controls {
 namespace {

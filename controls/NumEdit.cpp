@@ -7,7 +7,7 @@
 #include <QStyleOptionFrame>
 
 #include "controls/NumEditKeys.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "controls/klDBEdit.h"
 
 #include "platform/FormatSettings.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 TklDBEdit::TklDBEdit(QWidget* parent) : controls::DataEdit(parent) {}
 

@@ -9,7 +9,7 @@
 #include "forms/ToolBarStrip.h"
 #include "forms/U_Preview7.h"
 #include "platform/Errors.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "report_engine/PrintDialog.h"
 
 TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {

@@ -3,11 +3,11 @@
 #include <QHeaderView>
 
 #include "data_access/ClientDataSet.h"
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 
 namespace forms {
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new data::ClientDataSetModel(nullptr, this)) {
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new controls::ClientDataSetModel(nullptr, this)) {
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::SingleSelection);
   verticalHeader()->setDefaultSectionSize(18);

@@ -4,16 +4,19 @@
 // move a grid's selected column instead (see TCF_Global_Form7).
 //
 // The grid shows the client data set of its data source through the
-// module's item model (data::ClientDataSetModel): one column per field, one
+// module's item model (controls::ClientDataSetModel): one column per field, one
 // row per record, the grid's current row and the data set's current record
 // kept together.
 #include <QPointer>
 #include <QTableView>
 
 namespace data {
-class ClientDataSetModel;
 class DataSource;
 }  // namespace data
+
+namespace controls {
+class ClientDataSetModel;
+}  // namespace controls
 
 namespace forms {
 
@@ -26,7 +29,7 @@ class DataGrid : public QTableView {
   data::DataSource* DataSource() const { return source_; }
   void SetDataSource(data::DataSource* source);
   // The grid's item model over the data set, for captions and tick columns.
-  data::ClientDataSetModel* dataModel() const { return model_; }
+  controls::ClientDataSetModel* dataModel() const { return model_; }
 
   // The selected column, from 0. Kept while the data set has no rows.
   int SelectedIndex() const;
@@ -40,7 +43,7 @@ class DataGrid : public QTableView {
 
  private:
   QPointer<data::DataSource> source_;
-  data::ClientDataSetModel* model_;
+  controls::ClientDataSetModel* model_;
   int selectedColumn_ = 0;
 };
 

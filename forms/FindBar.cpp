@@ -8,7 +8,7 @@
 
 #include "controls/EditControl.h"
 #include "forms/WindowLook.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "report_engine/PageViewer.h"
 
 namespace forms {

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace forms {
 namespace {

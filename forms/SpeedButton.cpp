@@ -3,7 +3,7 @@
 #include <QIcon>
 
 #include "forms/WindowLook.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace forms {
 

@@ -22,10 +22,10 @@
 #include "forms/PopupMenu.h"
 #include "forms/SpeedButton.h"
 #include "forms/WindowLook.h"
-#include "platform/BusyCursor.h"
+#include "platform_ui/BusyCursor.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "report_engine/PageViewer.h"
 
 TCF_Preview7* CF_Preview7 = nullptr;

@@ -11,9 +11,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "platform/BusyCursor.h"
+#include "platform_ui/BusyCursor.h"
 #include "platform/Errors.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 using namespace lookup;
 

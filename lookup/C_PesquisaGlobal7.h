@@ -16,7 +16,7 @@
 #include <QPointer>
 
 #include "data_access/ClientDataSet.h"
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 #include "data_access/Provider.h"
 #include "data_access/Query.h"
 #include "lookup/LookupGrid.h"
@@ -35,7 +35,7 @@ class TF_PesquisaGlobal7 : public lookup::SearchDialog {
   data::Query* query;
   data::Provider* dspMain;
   data::ClientDataSet* cdsMain;
-  data::ClientDataSetModel* DataSource1;
+  controls::ClientDataSetModel* DataSource1;
 
   // Shows the dialog modally over `SQL`; the value of column ResultField
   // (from 1) of the accepted row, or null when cancelled. DefaultField (from

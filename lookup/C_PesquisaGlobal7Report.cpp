@@ -12,9 +12,9 @@
 
 #include "forms/SpeedButton.h"
 #include "forms/ToolBarStrip.h"
-#include "platform/BusyCursor.h"
+#include "platform_ui/BusyCursor.h"
 #include "platform/Errors.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 using namespace lookup;
 using platform::Value;

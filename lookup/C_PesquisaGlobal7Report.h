@@ -27,7 +27,7 @@
 #include <memory>
 
 #include "data_access/ClientDataSet.h"
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 #include "data_access/Provider.h"
 #include "data_access/Query.h"
 #include "lookup/LookupGrid.h"
@@ -73,7 +73,7 @@ class TF_PesquisaGlobal7Report : public lookup::SearchDialog {
   data::Query* query;
   data::Provider* dspMain;
   data::ClientDataSet* cdsMain;
-  data::ClientDataSetModel* DataSource1;
+  controls::ClientDataSetModel* DataSource1;
 
   TParametrosPesquisa parametrosPesquisa;
 

@@ -17,8 +17,8 @@
 #include "forms/SpeedButton.h"
 #include "forms/ToolBarStrip.h"
 #include "lookup/MenuKeys.h"
-#include "platform/BusyCursor.h"
-#include "platform/UiServices.h"
+#include "platform_ui/BusyCursor.h"
+#include "platform_ui/UiServices.h"
 
 using namespace lookup;
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "data_access/ClientDataSet.h"
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 #include "data_access/Provider.h"
 #include "data_access/Query.h"
 #include "lookup/LookupGrid.h"
@@ -54,7 +54,7 @@ class TF_PesquisaGlobal_kl : public lookup::SearchDialog {
   data::Query* qryPesquisa;
   data::Provider* dsp;  // allows command text
   data::ClientDataSet* cdsPesquisa;
-  data::ClientDataSetModel* dtsPesquisa;
+  controls::ClientDataSetModel* dtsPesquisa;
 
   // The captions taken from the SQL, in order (empty outside a showing).
   QStringList Campos;

@@ -207,8 +207,8 @@ int compareForSort(const Value& a, const Value& b) {
 
 SortFilterProxy::SortFilterProxy(QObject* parent) : QSortFilterProxyModel(parent) { setDynamicSortFilter(true); }
 
-data::ClientDataSetModel* SortFilterProxy::source() const {
-  return qobject_cast<data::ClientDataSetModel*>(sourceModel());
+controls::ClientDataSetModel* SortFilterProxy::source() const {
+  return qobject_cast<controls::ClientDataSetModel*>(sourceModel());
 }
 
 void SortFilterProxy::setSortKeys(const std::vector<SortHeader::Key>& keys) {
@@ -237,7 +237,7 @@ void SortFilterProxy::clearColumnFilters() {
 }
 
 bool SortFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-  data::ClientDataSetModel* m = source();
+  controls::ClientDataSetModel* m = source();
   if (!m || !m->dataSet()) return false;
   for (const auto& k : keys_) {
     int c = compareForSort(m->dataSet()->valueAt(left.row(), k.column), m->dataSet()->valueAt(right.row(), k.column));
@@ -247,7 +247,7 @@ bool SortFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right
 }
 
 bool SortFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-  data::ClientDataSetModel* m = source();
+  controls::ClientDataSetModel* m = source();
   if (!m) return true;
   for (auto it = filters_.begin(); it != filters_.end(); ++it) {
     const QString text = m->data(m->index(sourceRow, it.key(), sourceParent)).toString();
@@ -266,7 +266,7 @@ bool SortFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
   return true;
 }
 
-GridCurrentLink::GridCurrentLink(QAbstractItemView& view, data::ClientDataSetModel& model)
+GridCurrentLink::GridCurrentLink(QAbstractItemView& view, controls::ClientDataSetModel& model)
     : QObject(&view), view_(view), model_(model) {
   connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { fromView(current); });
@@ -333,7 +333,7 @@ LookupGrid::LookupGrid(QWidget* parent) : QTableView(parent), indicator_(new Ind
   horizontalHeader()->setHighlightSections(false);
 }
 
-void LookupGrid::showModel(data::ClientDataSetModel& model, QAbstractProxyModel* proxy) {
+void LookupGrid::showModel(controls::ClientDataSetModel& model, QAbstractProxyModel* proxy) {
   model_ = &model;
   if (proxy) proxy->setSourceModel(&model);
   setModel(proxy ? static_cast<QAbstractItemModel*>(proxy) : &model);

@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 
 namespace lookup {
 
@@ -109,7 +109,7 @@ class SortFilterProxy : public QSortFilterProxyModel {
   };
 
   explicit SortFilterProxy(QObject* parent = nullptr);
-  data::ClientDataSetModel* source() const;
+  controls::ClientDataSetModel* source() const;
 
   void setSortKeys(const std::vector<SortHeader::Key>& keys);
   void setColumnFilter(int column, const ColumnFilter& filter);
@@ -132,7 +132,7 @@ class SortFilterProxy : public QSortFilterProxyModel {
 class GridCurrentLink : public QObject {
   Q_OBJECT
  public:
-  GridCurrentLink(QAbstractItemView& view, data::ClientDataSetModel& model);
+  GridCurrentLink(QAbstractItemView& view, controls::ClientDataSetModel& model);
 
  private:
   void fromView(const QModelIndex& current);
@@ -141,7 +141,7 @@ class GridCurrentLink : public QObject {
   QModelIndex fromSource(const QModelIndex& index) const;
 
   QAbstractItemView& view_;
-  data::ClientDataSetModel& model_;
+  controls::ClientDataSetModel& model_;
   bool syncing_ = false;
 };
 
@@ -152,10 +152,10 @@ class LookupGrid : public QTableView {
   explicit LookupGrid(QWidget* parent = nullptr);
   // Shows `model` (directly, or through `proxy` whose source it is) and
   // links the current row with the data set's current record.
-  void showModel(data::ClientDataSetModel& model, QAbstractProxyModel* proxy = nullptr);
+  void showModel(controls::ClientDataSetModel& model, QAbstractProxyModel* proxy = nullptr);
   void setCellLook(CellLookFn look);
   IndicatorHeader* indicator() const { return indicator_; }
-  data::ClientDataSetModel* dataModel() const { return model_; }
+  controls::ClientDataSetModel* dataModel() const { return model_; }
   // The data set row (0-based) shown at a view row.
   int sourceRow(int viewRow) const;
   // Sizes each column to its title and the texts of the rows in view, plus
@@ -167,7 +167,7 @@ class LookupGrid : public QTableView {
 
  private:
   IndicatorHeader* indicator_;
-  QPointer<data::ClientDataSetModel> model_;
+  QPointer<controls::ClientDataSetModel> model_;
   GridCurrentLink* link_ = nullptr;
 };
 

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace lookup {
 

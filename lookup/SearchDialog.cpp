@@ -7,7 +7,7 @@
 #include "forms/SpeedButton.h"
 #include "forms/ToolBarStrip.h"
 #include "lookup/MenuKeys.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace lookup {
 
@@ -17,7 +17,7 @@ SearchData makeSearchData(QObject& owner, data::Connection* connection, const QS
   d.provider = new data::Provider(d.query, &owner);
   d.dataSet = new data::ClientDataSet(&owner);
   d.dataSet->setProvider(d.provider);
-  d.model = new data::ClientDataSetModel(d.dataSet, &owner);
+  d.model = new controls::ClientDataSetModel(d.dataSet, &owner);
   QObject* const parts[] = {d.query, d.provider, d.dataSet, d.model};
   for (int i = 0; i < 4 && i < names.size(); ++i) parts[i]->setObjectName(names[i]);
   return d;

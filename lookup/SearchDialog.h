@@ -16,7 +16,7 @@
 
 #include "controls/EditControl.h"
 #include "data_access/ClientDataSet.h"
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 #include "data_access/Provider.h"
 #include "data_access/Query.h"
 #include "forms/SpeedButton.h"
@@ -43,7 +43,7 @@ struct SearchData {
   data::Query* query;
   data::Provider* provider;
   data::ClientDataSet* dataSet;
-  data::ClientDataSetModel* model;
+  controls::ClientDataSetModel* model;
 };
 // The components take the four names, in that order.
 SearchData makeSearchData(QObject& owner, data::Connection* connection, const QStringList& names);

@@ -7,13 +7,13 @@
 #include "controls/klDBEdit.h"
 #include "data_access/CellValues.h"
 #include "data_access/ClientDataSet.h"
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 #include "data_access/Query.h"
 #include "lookup/C_PesquisaGlobal_kl.h"
 #include "lookup/ParametrosSql.h"
 #include "lookup/SearchStatement.h"
 #include "platform/Errors.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace lookup {
 
@@ -179,7 +179,7 @@ void TQuorvine::BuscaNoBanco() {
     if (!q.isEmpty()) {
       if (FResultDesc > q.fieldCount()) throw platform::Error(kResultDescOutside);
       const data::Field& desc = q.field(FResultDesc - 1);
-      FDescricao->setText(data::fieldDisplayText(desc.value(), desc.dataType()));
+      FDescricao->setText(controls::fieldDisplayText(desc.value(), desc.dataType()));
       return;
     }
     platform::ui().showMessage(platform::MessageKind::Error, FMsgNotFound, QString());
@@ -207,7 +207,7 @@ void TQuorvine::BuscaNoDataSet() {
   if (lastPickDialog && lastPickDialog->pagedMode()) {
     const auto& row = lastPickDialog->acceptedRow();
     if (FResultDesc > static_cast<int>(row.size())) throw platform::Error(kResultDescOutside);
-    FDescricao->setText(data::fieldDisplayText(row[FResultDesc - 1].value, row[FResultDesc - 1].type));
+    FDescricao->setText(controls::fieldDisplayText(row[FResultDesc - 1].value, row[FResultDesc - 1].type));
     return;
   }
   data::ClientDataSet& cds = *FClientDataSet;
@@ -217,7 +217,7 @@ void TQuorvine::BuscaNoDataSet() {
   cds.setIndexFieldNames(cds.field(FResult - 1).fieldName());
   cds.findNearest({Codigo});
   const data::Field& desc = cds.field(FResultDesc - 1);
-  FDescricao->setText(data::fieldDisplayText(desc.value(), desc.dataType()));
+  FDescricao->setText(controls::fieldDisplayText(desc.value(), desc.dataType()));
 }
 
 // -------------------------------------------------------------- TklPesquisa

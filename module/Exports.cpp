@@ -6,7 +6,7 @@
 #include "module/ModuleState.h"
 #include "platform/Errors.h"
 #include "platform/FileName.h"
-#include "platform/ModuleApplication.h"
+#include "platform_ui/ModuleApplication.h"
 #include "session/U_Global_Library.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
 #include "platform/FormatSettings.h"
-#include "platform/ModuleApplication.h"
+#include "platform_ui/ModuleApplication.h"
 #include "session/UDeDadosParaJSON.h"
 #include "session/U_Global_Library.h"
 

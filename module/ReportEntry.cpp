@@ -4,8 +4,8 @@
 
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
-#include "platform/ModuleApplication.h"
-#include "platform/UiServices.h"
+#include "platform_ui/ModuleApplication.h"
+#include "platform_ui/UiServices.h"
 #include "reports/U_RRastreabilidadeDesossa.h"
 #include "session/UFuncoesServidor.h"
 

@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "platform/DateTime.h"
-#include "platform/ModuleApplication.h"
-#include "platform/UiServices.h"
+#include "platform_ui/ModuleApplication.h"
+#include "platform_ui/UiServices.h"
 #include "module/ModuleState.h"
 #include "forms/C_Global_Form7.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/BusyCursor.h"
+#include "platform_ui/BusyCursor.h"
 #include "report_engine/PagePainter.h"
 #include "report_engine/Report.h"
 #include "report_engine/TextSearch.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/BusyCursor.h"
+#include "platform_ui/BusyCursor.h"
 #include "report_engine/FontSet.h"
 #include "report_engine/PageViewer.h"
 #include "report_engine/TextSearch.h"

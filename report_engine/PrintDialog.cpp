@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Errors.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "report_engine/Archive.h"
 #include "report_engine/PdfWriter.h"
 #include "report_engine/PrinterOutput.h"

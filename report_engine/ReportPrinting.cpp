@@ -3,7 +3,7 @@
 #include <QPrinter>
 
 #include "platform/Errors.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "report_engine/Archive.h"
 #include "report_engine/PdfWriter.h"
 #include "report_engine/PrintDialog.h"

@@ -4,7 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/OutputFile.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "report_engine/PrintDialog.h"
 
 namespace report {

@@ -23,7 +23,7 @@
 #include "bench/demo_order/DemoOrder.h"
 #include "bench/demo_order/DemoSession.h"
 #include "lookup/C_PesquisaGlobal_kl.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "session/U_Global_Library.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "controls/NumEdit.h"
 #include "forms/U_Preview7.h"
 #include "platform/FormatSettings.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "report_engine/PageViewer.h"
 
 namespace {

@@ -6,8 +6,11 @@ if(NOT rc EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lines "${out}")
 set(found "")
+# Lower-case letters of nm mark local symbols, which nobody can bind to: the
+# linker may still list one in the dynamic table (a C++ inline variable of
+# the standard library, made local by exports.map, depending on link order).
 foreach(line ${lines})
-  if(line MATCHES "^[0-9a-fA-F]+ [TtWwDdBbRrVv] ([^ ]+)$")
+  if(line MATCHES "^[0-9a-fA-F]+ [TWDBRVu] ([^ ]+)$")
     list(APPEND found ${CMAKE_MATCH_1})
   endif()
 endforeach()

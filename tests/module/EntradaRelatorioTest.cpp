@@ -9,7 +9,7 @@
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
 #include "module/ReportEntry.h"
-#include "platform/ModuleApplication.h"
+#include "platform_ui/ModuleApplication.h"
 #include "reports/U_RRastreabilidadeDesossa.h"
 #include "tests/reports/SessaoFixture.h"
 #include "tests/support/RecordingUi.h"

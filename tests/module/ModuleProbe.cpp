@@ -10,7 +10,7 @@
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "module/ModuleExports.h"
 #include "module/ModuleState.h"
-#include "platform/ModuleApplication.h"
+#include "platform_ui/ModuleApplication.h"
 #include "session/U_Global_Library.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // query ending the generation with the pages made so far kept.
 #include <gtest/gtest.h>
 
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "report_engine/FontSet.h"
 #include "report_engine/Generator.h"
 #include "report_engine/PageViewer.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace testing_support {
 

@@ -1,10 +1,10 @@
-#include "platform/ModuleApplication.h"
+#include "platform_ui/ModuleApplication.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
 #include "platform/Errors.h"
-#include "platform/QtTranslations.h"
+#include "platform_ui/QtTranslations.h"
 
 namespace platform {
 namespace {

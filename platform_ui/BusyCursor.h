@@ -1,7 +1,7 @@
 #pragma once
 // Shows the hourglass for a scope and restores the default cursor on every
 // way out of it, an exception included.
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace platform {
 

@@ -1,11 +1,15 @@
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 
 #include "data_access/CellValues.h"
 #include "platform/DateTimeFormat.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
-namespace data {
+namespace controls {
 
+using data::ClientDataSet;
+using data::DataSet;
+using data::Field;
+using data::FieldType;
 using platform::Value;
 using platform::ValueKind;
 
@@ -153,7 +157,7 @@ QVariant ClientDataSetModel::data(const QModelIndex& index, int role) const {
                                                                                            : Qt::Unchecked;
     case Qt::TextAlignmentRole:
       if (tick) return int(Qt::AlignCenter);
-      return isNumericField(field.dataType()) ? int(Qt::AlignRight | Qt::AlignVCenter)
+      return data::isNumericField(field.dataType()) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                              : int(Qt::AlignLeft | Qt::AlignVCenter);
     default: return QVariant();
   }
@@ -191,4 +195,4 @@ void ClientDataSetModel::fetchMore(const QModelIndex& parent) {
   platform::runGuarded([&] { dataSet_->getNextPacket(); });
 }
 
-}  // namespace data
+}  // namespace controls

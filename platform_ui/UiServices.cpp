@@ -1,4 +1,4 @@
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 #include <QApplication>
 #include <QDialog>

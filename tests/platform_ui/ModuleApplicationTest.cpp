@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/ModuleApplication.h"
+#include "platform_ui/ModuleApplication.h"
 
 using platform::ModuleApplication;
 

@@ -1,9 +1,9 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
-#include "platform/BusyCursor.h"
+#include "platform_ui/BusyCursor.h"
 #include "platform/Errors.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 #include "tests/support/RecordingUi.h"
 
 using namespace platform;

@@ -5,12 +5,13 @@
 #include <QSignalSpy>
 #include <QTableView>
 
-#include "data_access/ClientDataSetModel.h"
+#include "controls/ClientDataSetModel.h"
 #include "data_access/Connection.h"
 #include "data_access/Provider.h"
-#include "FakeDriver.h"
+#include "tests/data_access/FakeDriver.h"
 #include "tests/support/RecordingUi.h"
 
+using namespace controls;
 using namespace data;
 using namespace data::testing;
 using platform::DateTime;

@@ -1,4 +1,4 @@
-#include "platform/QtTranslations.h"
+#include "platform_ui/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -28,24 +28,24 @@
 #include "platform/FormatSettings.h"
 #include "platform/Value.h"
 
-namespace data {
+namespace controls {
 
 // The text of a value in a field of the given type: empty for null; whole
 // numbers as digits; other numbers in their shortest exact form with the
 // settings' decimal separator; dates in the short date format, date-times
 // with the time when it is not midnight; texts as they are; binary data as
 // "(BLOB)".
-QString fieldDisplayText(const platform::Value& value, FieldType type,
+QString fieldDisplayText(const platform::Value& value, data::FieldType type,
                          const platform::FormatSettings& s = platform::formatSettings());
 
 class ClientDataSetModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit ClientDataSetModel(ClientDataSet* dataSet = nullptr, QObject* parent = nullptr);
+  explicit ClientDataSetModel(data::ClientDataSet* dataSet = nullptr, QObject* parent = nullptr);
   ~ClientDataSetModel() override;
 
-  ClientDataSet* dataSet() const { return dataSet_; }
-  void setDataSet(ClientDataSet* dataSet);
+  data::ClientDataSet* dataSet() const { return dataSet_; }
+  void setDataSet(data::ClientDataSet* dataSet);
 
   // Caption of a column (field position); an empty caption shows as blank.
   // Captions stay through re-opens until cleared.
@@ -80,7 +80,7 @@ class ClientDataSetModel : public QAbstractTableModel {
   bool active() const;
   int findCheckColumn() const;
 
-  QPointer<ClientDataSet> dataSet_;
+  QPointer<data::ClientDataSet> dataSet_;
   std::vector<QMetaObject::Connection> links_;
   QItemSelectionModel* selection_;
   int rows_ = 0;
@@ -93,4 +93,4 @@ class ClientDataSetModel : public QAbstractTableModel {
   platform::Value checked_, unchecked_;
 };
 
-}  // namespace data
+}  // namespace controls
