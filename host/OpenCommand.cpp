@@ -10,7 +10,7 @@
 #include "host/ModuleLibrary.h"
 #include "host/ModuleSession.h"
 #include "platform/Errors.h"
-#include "platform/UiServices.h"
+#include "platform_ui/UiServices.h"
 
 namespace host {
 namespace {
