@@ -8,7 +8,10 @@
 //                                lines; the median over a spread of orders;
 //   conferencia_one_order_pdf_ms the same, then every page written to a PDF;
 //   report_one_order_ms          the report's own rows of the same orders
-//                                loaded (cds_Relatorio), for comparison.
+//                                loaded (cds_Relatorio), for comparison;
+//   conferencia_one_line_ms      every order of one production line checked
+//                                at once (the window's run with only a line
+//                                chosen), once.
 //
 //   bench_conferencia [--quick] [--regenerate]
 #include <QApplication>
@@ -94,6 +97,16 @@ int main(int argc, char** argv) {
       std::printf("conferencia_one_order_ms: %.1f ms\n", median(carga));
       std::printf("conferencia_one_order_pdf_ms: %.1f ms\n", median(pdf));
       std::printf("report_one_order_ms: %.1f ms\n", median(doRelatorio));
+
+      TFiltrosRastreabilidade linha;
+      linha.Linha = ordens.front().Linha;
+      QElapsedTimer t;
+      t.start();
+      conferencia.Carrega(linha);
+      const double ms = msSince(t);
+      std::printf("conferencia_one_line_weighings: %d rows\n", conferencia.Apuracao().total.escopo.pesagens);
+      std::printf("conferencia_one_line_ms: %.0f ms\n", ms);
+      conferencia.Fecha();
     }
     Global_Library = nullptr;
   } catch (const std::exception& e) {
