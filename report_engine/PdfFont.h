@@ -1,10 +1,16 @@
 #pragma once
-// A font of a PDF document: texts are written as two-byte glyph ids
+// A font of a PDF document: texts are written as two-byte character ids
 // (Identity-H), the glyphs used are recorded, and at the end a subset of
 // the font file with only those glyphs is embedded together with their
 // widths and a map back to Unicode, so that text can be extracted.
+//
+// A character's id is its glyph's id, except for characters the face lacks,
+// which are all drawn with its missing-glyph box (glyph 0): each of those
+// gets an id of its own past the face's glyphs, mapped to glyph 0, so that
+// the text reads back as the characters it was and not as the first of them.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QStringView>
@@ -26,11 +32,12 @@ class PdfFont {
   // Appends a glyph of the face (two bytes of a literal string) drawn for
   // the code point, recording both.
   void appendGlyph(std::string& out, std::uint16_t glyph, char32_t codePoint) {
-    if (!used_[glyph]) {
-      used_[glyph] = 1;
-      unicode_[glyph] = isControlCharacter(codePoint) ? U' ' : codePoint;
+    const std::uint16_t id = glyph == 0 ? missingId(codePoint) : glyph;
+    if (!used_[id]) {
+      used_[id] = 1;
+      unicode_[id] = isControlCharacter(codePoint) ? U' ' : codePoint;
     }
-    for (char b : {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)}) {
+    for (char b : {static_cast<char>(id >> 8), static_cast<char>(id & 0xFF)}) {
       if (b == '(' || b == ')' || b == '\\') {
         out.push_back('\\');
         out.push_back(b);
@@ -46,11 +53,16 @@ class PdfFont {
   void write(PdfFile& file);
 
  private:
+  // The id of a character the face lacks (0 once the ids run out).
+  std::uint16_t missingId(char32_t codePoint);
+
   const FontFace& face_;
   int objectId_;
   std::string name_;
-  std::vector<std::uint8_t> used_;       // by glyph id
-  std::vector<char32_t> unicode_;        // first code point drawn with each glyph
+  std::vector<std::uint8_t> used_;       // by character id
+  std::vector<char32_t> unicode_;        // first code point drawn with each character id
+  unsigned glyphCount_;                  // the face's glyphs: the ids below are glyph ids
+  std::unordered_map<char32_t, std::uint16_t> missing_;  // ids of the characters the face lacks
 };
 
 }  // namespace report::pdf

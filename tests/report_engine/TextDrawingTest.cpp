@@ -32,6 +32,9 @@ namespace {
 // ✓ is not in Liberation Sans (the "Arial" of the layout) but is in DejaVu
 // Sans.
 const QString kCheck = QStringLiteral("Conferido \u2713 ok");
+// 中 and a private-use character are in neither: each is drawn as the
+// missing-glyph box.
+const QString kNowhere = QStringLiteral("Lote \u4E2D-\uE000 fim");
 
 // Texts as a database hands them over: accents, a character of the
 // fallback face, control characters; and a bold title.
@@ -47,6 +50,7 @@ struct MixedTexts : ReportFixture {
     addRows({{"A", "João Conceição Ávila Ümlaut"},
              {"A", kCheck},
              {"A", "Linha\tcom\r\nquebras\x01"},
+             {"A", kNowhere},
              {"A", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWW"}});
   }
 };
@@ -191,6 +195,30 @@ TEST(TextDrawing, CharactersTheFontLacksComeFromDejaVuSansInLayoutPdfAndArchive)
   }
 }
 
+TEST(TextDrawing, CharactersNoFontHoldsReadBackAsThemselvesFromPdfAndArchive) {
+  // All are drawn with glyph 0, the box (whose drawing the test above
+  // compares); the text layer still holds each character, not the first of
+  // them for all.
+  QTemporaryDir dir;
+  MixedTexts fx;
+  fx.report.printToArchive(dir.filePath("r.raf"));
+  ArchiveReader archive(dir.filePath("r.raf"));
+  {
+    PdfWriter again(dir.filePath("again.pdf"));
+    again.begin("again");
+    again.addPage(archive.page(0));
+    again.end();
+  }
+  fx.report.printToPdf(dir.filePath("r.pdf"));
+  for (const char* file : {"r.pdf", "again.pdf"}) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath(file)));
+    const QStringList lines = runProgram("pdftotext", {"-raw", dir.filePath(file), "-"}).split('\n');
+    EXPECT_TRUE(lines.contains(kNowhere)) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(lines.contains(kCheck));
+  }
+}
+
 TEST(TextDrawing, ControlCharactersPrintAsBlanks) {
   FontSet fonts;
   const FontFace& face = fonts.face("Arial", false, false);
@@ -268,3 +296,4 @@ TEST(Fonts, AFontFileThatIsNotTrueTypeFallsBackAndTheLogSaysWhich) {
     EXPECT_EQ(e.message(), "No TrueType font found for Arial");
   }
 }
+
