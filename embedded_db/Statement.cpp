@@ -440,11 +440,16 @@ Cell Statement::cell(int column) const {
     case OraType::Date:
       if (type == SQLITE_TEXT) {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-        if (auto d = parseIsoDate(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, column))))) {
-          c.kind = Cell::Date;
-          c.number = *d;
-          return c;
-        }
+        const std::string_view text(p, static_cast<size_t>(sqlite3_column_bytes(st, column)));
+        const std::optional<double> d = parseIsoDate(text);
+        // A text that is no date ('1900-02-29') would read as another date
+        // further on (day 0, 30/12/1899): it fails the row instead.
+        if (!d)
+          throw Error(QString("The date column %1 holds '%2', which is not a valid date")
+                          .arg(columns_[column].name, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+        c.kind = Cell::Date;
+        c.number = *d;
+        return c;
       }
       break;
     case OraType::Number:

@@ -104,6 +104,8 @@ class Statement {
 
   const std::vector<ResultColumn>& columns() const { return columns_; }
   bool next();
+  // Throws Error naming the column when a date column holds a text that is
+  // no valid date.
   Cell cell(int column) const;
   // The cell as a value (a copy); dates as date-times.
   platform::Value value(int column) const;

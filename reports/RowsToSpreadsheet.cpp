@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -61,6 +63,27 @@ class Linhas {
   int total_ = 0;
 };
 
+// The double nearest the number's decimal text of 15 significant digits,
+// all that a double holds: a value that binary arithmetic made (5.40 + 0.48
+// = 5.880000000000001) is written as the decimal it stands for, 5.88.
+double decimalMaisProximo(double v) {
+  if (!std::isfinite(v)) return v;
+  char texto[32];
+  const auto fim = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::general, 15).ptr;
+  double proximo = v;
+  std::from_chars(texto, fim, proximo);
+  return proximo;
+}
+
+// A text as a cell holds it: a NUL (which would end the XLSX cell's text
+// there, while a CSV field carries it raw) is a blank in both, as the
+// report prints control characters.
+QString textoDaCelula(const platform::Value& v) {
+  QString t = v.toText();
+  t.replace(QChar(0), QLatin1Char(' '));
+  return t;
+}
+
 // A number in the module's decimal separator, without thousands.
 QString numero(double v, int decimals) {
   platform::FormatSettings s = platform::formatSettings();
@@ -84,7 +107,7 @@ void escreveCsv(data::DataSet& rows, const std::vector<SpreadsheetColumn>& colum
       switch (columns[i].kind) {
         case SpreadsheetColumn::Kind::Number: linha += numero(v.toFloat(), columns[i].decimals); break;
         case SpreadsheetColumn::Kind::Date: linha += platform::formatShortDate(v.toDateTime()); break;
-        case SpreadsheetColumn::Kind::Text: linha += csvField(v.toText(), true); break;
+        case SpreadsheetColumn::Kind::Text: linha += csvField(textoDaCelula(v), true); break;
       }
     }
     buffer += linha.toUtf8();
@@ -254,13 +277,15 @@ void escreveXlsx(data::DataSet& rows, const std::vector<SpreadsheetColumn>& colu
       const auto col = static_cast<lxw_col_t>(i);
       lxw_error e = LXW_NO_ERROR;
       switch (columns[i].kind) {
-        case SpreadsheetColumn::Kind::Number: e = worksheet_write_number(ws, r, col, v.toFloat(), formatos[i]); break;
+        case SpreadsheetColumn::Kind::Number:
+          e = worksheet_write_number(ws, r, col, decimalMaisProximo(v.toFloat()), formatos[i]);
+          break;
         // Both count days from 30 December 1899.
         case SpreadsheetColumn::Kind::Date:
           e = worksheet_write_number(ws, r, col, v.toDateTime().days(), formatos[i]);
           break;
         case SpreadsheetColumn::Kind::Text: {
-          const QByteArray t = v.toText().toUtf8();
+          const QByteArray t = textoDaCelula(v).toUtf8();
           e = worksheet_write_string(ws, r, col, t.constData(), nullptr);
           break;
         }

@@ -12,8 +12,10 @@
 // apostrophe, so it stays text.
 //
 // XLSX: one worksheet, a bold header row frozen above the rows, the given
-// column widths, number cells with the column's format, date cells as
-// dates, text cells as strings (never formulas). Rows are streamed
+// column widths, number cells with the column's format (each number the
+// double nearest its decimal text of 15 digits: 5.88, never
+// 5.880000000000001), date cells as dates, text cells as strings (never
+// formulas). A NUL in a text is a blank in both formats. Rows are streamed
 // (constant-memory mode), so the memory does not grow with the rows.
 //
 // The file is written under a temporary name in the target's folder and

@@ -240,3 +240,27 @@ TEST(HostExport, AnOutputThatIsTheDatabaseIsRefusedAndTheDatabaseStays) {
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), (QStringList{"link.db", "suite.db"}));
 }
+
+TEST(HostExport, AnImpossibleStoredDateFailsNamingTheColumnNeverPrintingAnotherDate) {
+  // '1900-02-29' (1900 was no leap year) printed as 30/12/1899.
+  QTemporaryDir dir;
+  const QString db = dir.filePath("date.db");
+  ASSERT_TRUE(QFile::copy(demoDatabase(), db));
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &handle), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(handle, "update kalmo_pec__registro_abate set data_abate = '1900-02-29'", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  sqlite3_close(handle);
+  for (const char* format : {"pdf", "csv"}) {
+    SCOPED_TRACE(format);
+    const QString out = dir.filePath(QStringLiteral("r.") + format);
+    QStringList args = exportArgs(out, {"--format", format});
+    args[args.indexOf("--server") + 1] = db;
+    ProcessResult r = runRastreio(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("The date column DATA_ABATE holds '1900-02-29', which is not a valid date"))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}

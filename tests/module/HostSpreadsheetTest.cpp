@@ -2,9 +2,11 @@
 // write CSV and XLSX files of the demo database's rows, which an independent
 // reader (Python's csv module and openpyxl) opens and finds the same, with
 // typed cells; and rastreio recall's refusals and empty results.
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/module/DemoDatabase.h"
 #include "tests/support/PdfStructure.h"
@@ -52,6 +54,47 @@ TEST(HostSpreadsheet, ReportRowsAsCsvAndXlsxReadBackTheSame) {
   const int rows = rowsReadBack(dir.filePath("r.csv"), dir.filePath("r.xlsx"),
                                 QString::fromUtf8("Ordem Produção,Produto,Seq.Abate,P.H.,Peso"), "Data Abate");
   EXPECT_GT(rows, 10);
+}
+
+TEST(HostSpreadsheet, ANulInATextAndABinaryDecimalAreWrittenAlikeInBoth) {
+  // A product description holding a NUL, which cut the XLSX cell short while
+  // the CSV wrote it raw, and a pH that binary arithmetic made (5.40 + 0.48,
+  // 5.880000000000001), which the XLSX wrote with all its digits.
+  QTemporaryDir dir;
+  const QString db = dir.filePath("odd.db");
+  ASSERT_TRUE(QFile::copy(demoDatabase(), db));
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &handle), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(handle,
+                         "update kalmo_ven__produto set descricao = 'Capa' || char(0) || 'Filé';"
+                         "update kalmo_pec__historico_abertura_camara_item set valor_ph = 5.40 + 0.48;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(handle);
+  for (const char* format : {"csv", "xlsx"}) {
+    ProcessResult r = runRastreio({"export", "--server", db, "--company", "1", "--library", SHIPPED_LIBRARY, "--linha",
+                                   "11", "--format", format, "--out", dir.filePath(QStringLiteral("r.") + format)},
+                                  {kBrasil});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  }
+  EXPECT_GT(rowsReadBack(dir.filePath("r.csv"), dir.filePath("r.xlsx"),
+                         QString::fromUtf8("Ordem Produção,Produto,Seq.Abate,P.H.,Peso"), "Data Abate"),
+            10);
+  QFile csv(dir.filePath("r.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(csv.readAll().contains(QString::fromUtf8(";Capa Filé;").toUtf8()));
+  // The sheet's number cells hold no more digits than a double's 15.
+  QProcess python;
+  python.start(SYSTEM_PYTHON3, {"-c",
+                                "import re, sys, zipfile\n"
+                                "x = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()\n"
+                                "print(len(re.findall(r'<v>5\\.88</v>', x)), len(re.findall(r'<v>-?[0-9.]{17,}</v>', x)))",
+                                dir.filePath("r.xlsx")});
+  python.waitForFinished(60000);
+  const QStringList counts = QString::fromUtf8(python.readAllStandardOutput()).split(' ');
+  ASSERT_EQ(counts.size(), 2) << python.readAllStandardError().toStdString();
+  EXPECT_GT(counts[0].toInt(), 0);
+  EXPECT_EQ(counts[1].trimmed(), "0");
 }
 
 TEST(HostSpreadsheet, RecallOfAnAnimalAsCsvAndXlsxReadsBackTheSame) {

@@ -12,6 +12,7 @@
 #include <QTranslator>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -350,4 +351,26 @@ TEST_F(LoadedModule, AHostWithItsOwnQtTranslatorGetsNoSecond) {
   EXPECT_EQ(changes.count, 0);
   LibExit();
   QCoreApplication::removeTranslator(&hosts);
+}
+
+// The failure text's copy is always zero-terminated within the buffer's
+// size, the length returned whole, however small the buffer.
+TEST_F(LoadedModule, TheFailureFitsAnyBufferZeroTerminated) {
+  SetEmpresa(5);  // fails: not connected
+  auto lastError = sym<std::int32_t (*)(char*, std::int32_t)>("RastreioUltimoErro");
+  const std::int32_t length = lastError(nullptr, 0);
+  ASSERT_GT(length, 3);
+  for (std::int32_t size : {1, 2, 3}) {
+    SCOPED_TRACE(size);
+    char buffer[8];
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(lastError(buffer, size), length);
+    EXPECT_EQ(std::strlen(buffer), static_cast<std::size_t>(size - 1));
+    EXPECT_EQ(buffer[size], 'X');
+  }
+  char untouched = 'X';
+  EXPECT_EQ(lastError(&untouched, 0), length);
+  EXPECT_EQ(lastError(&untouched, -1), length);
+  EXPECT_EQ(untouched, 'X');
+  LibExit();
 }

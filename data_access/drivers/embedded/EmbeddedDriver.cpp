@@ -121,7 +121,7 @@ class EmbeddedStatement : public DriverStatement {
   // the ones its kind does not use at zero, as a CellView expects): only the
   // kind is translated, by table.
   CellView cell(int column) const override {
-    const embedded::Cell c = st_->cell(column);
+    const embedded::Cell c = guarded([&] { return st_->cell(column); });
     CellView v;
     v.kind = c.kind < std::size(kCellKinds) ? kCellKinds[c.kind] : platform::ValueKind::Null;
     v.integer = c.integer;
