@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "embedded_db/Accounts.h"
@@ -15,6 +16,7 @@
 #include "embedded_db/Session.h"
 #include "embedded_db/Statement.h"
 #include "platform/FileName.h"
+#include "platform/OutputFile.h"
 
 namespace embedded {
 namespace {
@@ -115,8 +117,12 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& use
   // The name as the system's bytes, whatever their encoding.
   const QByteArray file = platform::fileNameBytes(path);
   struct stat st {};
-  if (path.isEmpty() || ::stat(file.constData(), &st) != 0)
-    throw Error(QString("The database file %1 does not exist").arg(path));
+  if (path.isEmpty() || ::stat(file.constData(), &st) != 0) {
+    const int error = path.isEmpty() ? ENOENT : errno;
+    // A link that leads nowhere is missing; a loop of links is not.
+    if (error == ENOENT || error == ENOTDIR) throw Error(QString("The database file %1 does not exist").arg(path));
+    throw Error(QString("Cannot open the database file %1: %2").arg(path, platform::systemErrorText(error)));
+  }
   if (!S_ISREG(st.st_mode)) throw Error(QString("%1 is not a database file").arg(path));
   auto session = std::make_shared<Session>();
   session->path = path;
@@ -145,6 +151,14 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& use
     session->state.allCompanies = grants->allCompanies;
     session->state.grants = grants->companies;
     session->catalog.load(session->db);
+  } catch (const Error&) {
+    // Another process holding the file's lock past the busy wait makes any
+    // step fail; that is what the user must hear, not a damaged file.
+    const int code = sqlite3_extended_errcode(session->db) & 0xff;
+    session->close();
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+      throw Error(QString("ORA-00054: resource busy: the database file %1 is locked by another process").arg(path));
+    throw;
   } catch (...) {
     session->close();
     throw;

@@ -98,6 +98,9 @@ QString sqliteMessage(sqlite3* db, int rc) {
   if (m.contains("too many arguments on function")) return "ORA-00939: too many arguments for function";
   if (m.startsWith("too many ") || m.contains("too big") || m.contains("string or blob too big"))
     return "ORA-01706: statement too large for the embedded database";
+  // A window function's argument out of its range (NTILE(0)).
+  if (m.startsWith("argument of ") && m.endsWith(" must be a positive integer"))
+    return "ORA-01428: argument of " + m.section(' ', 2, 2).toUpper() + " is out of range: it must be a positive integer";
   const QString object = m.contains(": ") ? oracleObjectName(m.section(": ", 1).section(',', 0, 0).trimmed()) : QString();
   switch (rc & 0xff) {
     case SQLITE_CONSTRAINT:

@@ -14,6 +14,7 @@
 #include "host/ModuleSession.h"
 #include "platform/Errors.h"
 #include "platform/FileName.h"
+#include "platform/QuotedText.h"
 
 namespace host {
 namespace {
@@ -69,7 +70,7 @@ int run(const Arguments& args) {
         callReportExport(module, module.RastreioExportaRelatorio, "RastreioExportaRelatorio", f, file, format);
     });
     if (printer.isEmpty()) std::printf("rastreio export: %s written\n", file.constData());
-    else std::printf("rastreio export: sent to the printer %s\n", file.constData());
+    else std::printf("rastreio export: sent to the printer %s\n", qPrintable(platform::quoted(printer)));
   });
 }
 

@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 
 #include "platform/Errors.h"
+#include "platform/QuotedText.h"
 
 namespace report {
 namespace {
@@ -55,18 +56,20 @@ QString printQueueFor(const QString& name) {
     // The spooler's queue names do not depend on letter case.
     for (const QString& q : queues)
       if (q.compare(name.trimmed(), Qt::CaseInsensitive) == 0) queue = q;
-    if (queue.isEmpty()) throw platform::Error(QStringLiteral("The printer \"%1\" does not exist").arg(name));
+    if (queue.isEmpty()) throw platform::Error(QStringLiteral("The printer %1 does not exist").arg(platform::quoted(name)));
   }
   const QString reason = notAcceptingReason(queue);
   if (!reason.isEmpty())
-    throw platform::Error(QStringLiteral("The printer \"%1\" is not accepting jobs (%2)").arg(queue, reason));
+    throw platform::Error(
+        QStringLiteral("The printer %1 is not accepting jobs (%2)").arg(platform::quoted(queue), reason));
   return queue;
 }
 
 void checkJobAccepted(const QString& queue) {
   if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
     throw platform::Error(
-        QStringLiteral("The printer \"%1\" refused the job: %2").arg(queue, QString::fromUtf8(cupsLastErrorString())));
+        QStringLiteral("The printer %1 refused the job: %2")
+            .arg(platform::quoted(queue), QString::fromUtf8(cupsLastErrorString())));
 }
 
 }  // namespace report

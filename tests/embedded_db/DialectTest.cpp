@@ -146,6 +146,8 @@ TEST_F(DialectTest, BadStatementsGiveClearErrors) {
       {"select 1 from dual union all select 1, 2 from dual", "ORA-01789"},
       {"select to_number('12a') from dual", "ORA-01722"},
       {"select 1 / 0 from dual", "ORA-01476"},
+      {"select ntile(0) over (order by codigo_produto) from kalmo_ven.produto",
+       "ORA-01428: argument of NTILE is out of range: it must be a positive integer"},
       {"select name from sys_account", "ORA-00942"},
       {"select nope(1) from dual", "ORA-00904"},
       {"select 1 from dual where mod(rownum, 2) = 0", "ROWNUM"},

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 #include "SuiteFixture.h"
 #include "embedded_db/Error.h"
@@ -91,6 +92,28 @@ TEST_F(ServerFileTest, MissingCorruptAndForeignFilesAreRefusedUntouched) {
   std::string message = errorOf([&] { embedded::Database::open(corrupt, kUser, kPassword); });
   EXPECT_NE(message.find("is not a suite database"), std::string::npos) << message;
   EXPECT_EQ(fileHash(corrupt), before);
+
+  // A loop of links is no missing file.
+  const QString loop = dir_.filePath("loop.db");
+  ASSERT_TRUE(QFile::link(loop, loop));
+  EXPECT_EQ(errorOf([&] { embedded::Database::open(loop, kUser, kPassword); }),
+            QString("Cannot open the database file %1: Too many levels of symbolic links").arg(loop).toStdString());
+}
+
+TEST_F(ServerFileTest, AFileLockedByAnotherProcessIsSaidToBeLocked) {
+  // Another connection keeps the file's lock (past the busy wait of five
+  // seconds): the file is a suite database all the same.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE held (x);", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(errorOf([&] { embedded::Database::open(path_, kUser, kPassword); }),
+            QString("ORA-00054: resource busy: the database file %1 is locked by another process")
+                .arg(path_)
+                .toStdString());
+  sqlite3_close(other);
+  EXPECT_NO_THROW(embedded::Database::open(path_, kUser, kPassword));
 }
 
 TEST_F(ServerFileTest, ReadOnlyFileServesQueriesAndRefusesChanges) {

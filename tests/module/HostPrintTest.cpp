@@ -42,7 +42,7 @@ TEST(HostPrint, ExportPrinterSendsTheReportToTheNamedQueueOrTheDefault) {
 
   r = runRastreio(exportArgs({"--ordem", ordem, "--printer", "Camara"}));
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.out.contains("sent to the printer Camara")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("sent to the printer \"Camara\"")) << r.out.toStdString();
   EXPECT_TRUE(freeOfSecrets(r.out + r.err));
   auto jobs = spooler.waitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << qPrintable(spooler.log());
@@ -81,6 +81,8 @@ TEST(HostPrint, APrinterThatCannotTakeTheReportOrARefusedFilterPrintsTheMessageA
     QString message;  // the last line of standard error holds this
   } cases[] = {
       {{"--printer", "Nowhere"}, {}, "The printer \"Nowhere\" does not exist"},
+      // Control characters of the name are shown, never sent to the terminal.
+      {{"--printer", "No\x1b[2Jwhere\n"}, {}, "The printer \"No\\x1B[2Jwhere\\x0A\" does not exist"},
       {{"--printer", "Negada"}, {}, "The printer \"Negada\" refused the job: "},
       {{"--printer", "Expedicao"},
        {"CUPS_SERVER=" + QDir::tempPath() + "/no-spooler-here/cups.sock"},
@@ -92,6 +94,7 @@ TEST(HostPrint, APrinterThatCannotTakeTheReportOrARefusedFilterPrintsTheMessageA
     ProcessResult r = runRastreio(exportArgs(c.args), c.env);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.trimmed().split('\n').last().contains(c.message)) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QChar(0x1b)));
     EXPECT_EQ(spooler.jobsKnown(), 0);
   }
   EXPECT_TRUE(spooler.writtenJobs().empty());
