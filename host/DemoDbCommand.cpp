@@ -8,8 +8,7 @@
 #include <QRandomGenerator>
 #include <cstdio>
 
-#include "embedded_db/DemoData.h"
-#include "embedded_db/Error.h"
+#include "host/DemoData.h"
 #include "host/Commands.h"
 #include "platform/Errors.h"
 #include "platform/UserSettings.h"
@@ -47,7 +46,7 @@ std::int64_t parseCount(const QString& text, const char* option) {
 
 int run(const Arguments& args) {
   const QString out = args.value("--out");
-  embedded::DemoOptions options;
+  host::DemoOptions options;
   try {
     if (args.has("--weighings")) options.weighings = parseCount(args.value("--weighings"), "--weighings");
     if (args.has("--seed")) options.seed = static_cast<std::uint64_t>(parseCount(args.value("--seed"), "--seed"));
@@ -75,7 +74,7 @@ int run(const Arguments& args) {
     if (!identifierSafe(options.server.user))
       throw platform::Error(QStringLiteral("The setting %1 must be 1 to 30 letters, digits, '_', '$' or '#'").arg(platform::kSettingUser));
 
-    const embedded::DemoStatistics stats = embedded::generateDemoDatabase(out, options);
+    const host::DemoStatistics stats = host::generateDemoDatabase(out, options);
     if (!generated.isEmpty()) platform::writeUserSettings(generated);
     std::printf("Built %s: %lld weighings, %lld animals, %lld production tables, %lld boxes in %.1f s\n",
                 qPrintable(QFileInfo(out).absoluteFilePath()), static_cast<long long>(stats.weighings),

@@ -26,7 +26,7 @@
 #include "data_access/Provider.h"
 #include "data_access/drivers/embedded/EmbeddedDriver.h"
 #include "embedded_db/Database.h"
-#include "embedded_db/DemoData.h"
+#include "host/DemoData.h"
 #include "embedded_db/Schema.h"
 #include "embedded_db/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
@@ -183,7 +183,7 @@ double generatedDatabase(const QString& path, std::int64_t weighings, bool regen
   }
   QFile::remove(path);
   QFile::remove(secondsFile);
-  embedded::DemoOptions options;
+  host::DemoOptions options;
   options.weighings = weighings;
   options.server.user = kUser;
   options.server.password = kPassword;
@@ -191,7 +191,7 @@ double generatedDatabase(const QString& path, std::int64_t weighings, bool regen
   options.server.hashIterations = 1000;
   QElapsedTimer timer;
   timer.start();
-  embedded::generateDemoDatabase(path, options);
+  host::generateDemoDatabase(path, options);
   const double seconds = timer.nsecsElapsed() / 1e9;
   bench::addPlainTable(path);
   QFile f(secondsFile);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "embedded_db/Database.h"
-#include "embedded_db/DemoData.h"
+#include "host/DemoData.h"
 #include "embedded_db/Schema.h"
 #include "embedded_db/Statement.h"
 
@@ -31,13 +31,13 @@ QString generatedDatabase(const char* name, std::int64_t weighings, bool regener
   if (!regenerate && QFileInfo::exists(path) && embedded::suiteSchemaVersion(path) == embedded::kSuiteSchemaVersion)
     return path;
   QFile::remove(path);
-  embedded::DemoOptions options;
+  host::DemoOptions options;
   options.weighings = weighings;
   options.server.user = account.user;
   options.server.password = account.password;
   options.server.rolePassword = account.rolePassword;
   if (account.hashIterations > 0) options.server.hashIterations = account.hashIterations;
-  embedded::generateDemoDatabase(path, options);
+  host::generateDemoDatabase(path, options);
   return path;
 }
 

@@ -8,8 +8,8 @@
 #include <sqlite3.h>
 
 #include "SuiteFixture.h"
-#include "embedded_db/DemoData.h"
-#include "embedded_db/Error.h"
+#include "host/DemoData.h"
+#include "platform/Errors.h"
 #include "embedded_db/Schema.h"
 #include "embedded_db/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
@@ -18,8 +18,8 @@ using namespace testing_edb;
 
 namespace {
 
-embedded::DemoOptions options(std::uint64_t seed) {
-  embedded::DemoOptions o;
+host::DemoOptions options(std::uint64_t seed) {
+  host::DemoOptions o;
   o.weighings = 3000;
   o.seed = seed;
   o.server = fixtureSetup();
@@ -43,7 +43,7 @@ QByteArray digest(embedded::Database& db) {
 TEST(DemoDataTest, CoversEveryBranchAndTheRowsNoBranchReturns) {
   QTemporaryDir dir;
   const QString path = dir.filePath("demo.db");
-  const embedded::DemoStatistics stats = embedded::generateDemoDatabase(path, options(7));
+  const host::DemoStatistics stats = host::generateDemoDatabase(path, options(7));
   EXPECT_EQ(stats.weighings, 3000);
   auto db = openDemo(path);
 
@@ -80,9 +80,9 @@ TEST(DemoDataTest, CoversEveryBranchAndTheRowsNoBranchReturns) {
 
 TEST(DemoDataTest, SameSeedSameData) {
   QTemporaryDir dir;
-  embedded::generateDemoDatabase(dir.filePath("a.db"), options(3));
-  embedded::generateDemoDatabase(dir.filePath("b.db"), options(3));
-  embedded::generateDemoDatabase(dir.filePath("c.db"), options(4));
+  host::generateDemoDatabase(dir.filePath("a.db"), options(3));
+  host::generateDemoDatabase(dir.filePath("b.db"), options(3));
+  host::generateDemoDatabase(dir.filePath("c.db"), options(4));
   auto a = openDemo(dir.filePath("a.db"));
   auto b = openDemo(dir.filePath("b.db"));
   auto c = openDemo(dir.filePath("c.db"));
@@ -104,9 +104,9 @@ QString planOf(embedded::Database& db, const QString& sqliteSql) {
 TEST(DemoDataTest, StampedWithItsSchemaVersionAndIndexedForTheReportsReads) {
   QTemporaryDir dir;
   const QString path = dir.filePath("demo.db");
-  embedded::DemoOptions o = options(5);
+  host::DemoOptions o = options(5);
   o.weighings = 200;
-  embedded::generateDemoDatabase(path, o);
+  host::generateDemoDatabase(path, o);
   EXPECT_EQ(embedded::suiteSchemaVersion(path), embedded::kSuiteSchemaVersion);
   EXPECT_EQ(embedded::suiteSchemaVersion(dir.filePath("missing.db")), 0);
 
@@ -135,11 +135,11 @@ TEST(DemoDataTest, StampedWithItsSchemaVersionAndIndexedForTheReportsReads) {
 
 TEST(DemoDataTest, FailureLeavesNoFileBehind) {
   QTemporaryDir dir;
-  embedded::DemoOptions o = options(1);
+  host::DemoOptions o = options(1);
   o.server.password.clear();
-  EXPECT_THROW(embedded::generateDemoDatabase(dir.filePath("x.db"), o), embedded::Error);
+  EXPECT_THROW(host::generateDemoDatabase(dir.filePath("x.db"), o), platform::Error);
   EXPECT_FALSE(QFile::exists(dir.filePath("x.db")));
-  EXPECT_THROW(embedded::generateDemoDatabase(dir.filePath("no/such/folder/x.db"), options(1)), embedded::Error);
+  EXPECT_THROW(host::generateDemoDatabase(dir.filePath("no/such/folder/x.db"), options(1)), platform::Error);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "SuiteFixture.h"
-#include "embedded_db/DemoData.h"
+#include "host/DemoData.h"
 #include "embedded_db/Error.h"
 
 using namespace testing_edb;
@@ -15,10 +15,10 @@ using namespace testing_edb;
 TEST(DatabaseFile, AFileTruncatedUnderARunningQueryGivesAnErrorNotASignal) {
   QTemporaryDir dir;
   const QString path = dir.filePath("suite.db");
-  embedded::DemoOptions options;
+  host::DemoOptions options;
   options.weighings = 20000;
   options.server = fixtureSetup();
-  embedded::generateDemoDatabase(path, options);
+  host::generateDemoDatabase(path, options);
   for (qint64 keep : {qint64(0), qint64(3 * 4096)}) {
     SCOPED_TRACE(keep);
     QFile copy(path);

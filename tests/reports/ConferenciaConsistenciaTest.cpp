@@ -10,7 +10,7 @@
 
 #include "data_access/Field.h"
 #include "data_access/Query.h"
-#include "embedded_db/DemoData.h"
+#include "host/DemoData.h"
 #include "reports/U_RConferenciaRastreabilidadeRelatorio.h"
 #include "session/U_Global_Library.h"
 #include "tests/reports/SessaoFixture.h"
@@ -36,7 +36,7 @@ std::string soma(const TContagem& c) {
 class ConferenciaConsistencia : public ::testing::TestWithParam<int> {
  protected:
   ConferenciaConsistencia() : env_({{"RASTREIO_ROLE_PASSWORD", kRolePassword}}) {
-    embedded::DemoOptions options;
+    host::DemoOptions options;
     options.weighings = 3000;
     options.seed = static_cast<std::uint64_t>(GetParam());
     options.server.user = kUser;
@@ -44,7 +44,7 @@ class ConferenciaConsistencia : public ::testing::TestWithParam<int> {
     options.server.rolePassword = kRolePassword;
     options.server.hashIterations = 10;
     const QString path = dir_.filePath("demo.db");
-    embedded::generateDemoDatabase(path, options);
+    host::generateDemoDatabase(path, options);
     reports_test::conectaSessao(library_, path, kUser, kPassword);
   }
   ~ConferenciaConsistencia() override { Global_Library = nullptr; }

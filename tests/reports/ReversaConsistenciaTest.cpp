@@ -11,7 +11,7 @@
 #include <set>
 
 #include "embedded_db/Database.h"
-#include "embedded_db/DemoData.h"
+#include "host/DemoData.h"
 #include "embedded_db/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
 #include "reports/U_RRastreabilidadeReversaSQL.h"
@@ -56,14 +56,14 @@ class ReversaConsistencia : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new QTemporaryDir;
-    embedded::DemoOptions options;
+    host::DemoOptions options;
     options.weighings = 2000;
     options.server.user = kUser;
     options.server.password = kPassword;
     options.server.rolePassword = kRolePassword;
     options.server.hashIterations = 10;
     const QString path = dir_->filePath("demo.db");
-    embedded::generateDemoDatabase(path, options);
+    host::generateDemoDatabase(path, options);
     db_ = embedded::Database::open(path, kUser, kPassword).release();
     db_->execute(QStringLiteral("SET ROLE KALMO_USER IDENTIFIED BY %1").arg(kRolePassword));
 

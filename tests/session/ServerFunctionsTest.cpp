@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data_access/Query.h"
-#include "embedded_db/DemoData.h"
+#include "host/DemoData.h"
 #include "session/UFuncoesServidor.h"
 #include "session/U_Global_Library.h"
 #include "tests/support/EnvironmentScope.h"
@@ -22,14 +22,14 @@ QString demoDatabase() {
   static QTemporaryDir dir;
   static QString path;
   if (path.isEmpty()) {
-    embedded::DemoOptions options;
+    host::DemoOptions options;
     options.weighings = 50;
     options.server.user = "clock_tester";
     options.server.password = "clock-pw";
     options.server.rolePassword = kRolePassword;
     options.server.hashIterations = 1;
     path = dir.path() + "/demo.db";
-    embedded::generateDemoDatabase(path, options);
+    host::generateDemoDatabase(path, options);
   }
   return path;
 }

@@ -14,12 +14,12 @@
 
 #include "embedded_db/ServerSetup.h"
 
-namespace embedded {
+namespace host {
 
 struct DemoOptions {
   std::int64_t weighings = 20000;  // deboning weighings to generate
   std::uint64_t seed = 1;
-  ServerSetup server;              // account, role password
+  embedded::ServerSetup server;    // account, role password
 };
 
 struct DemoStatistics {
@@ -33,7 +33,7 @@ struct DemoStatistics {
 };
 
 // Builds a new database file at path (an existing file is replaced only once
-// the new one is complete). Throws embedded::Error naming what failed.
+// the new one is complete). Throws platform::Error naming what failed.
 DemoStatistics generateDemoDatabase(const QString& path, const DemoOptions& options);
 
-}  // namespace embedded
+}  // namespace host

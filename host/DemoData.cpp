@@ -1,4 +1,4 @@
-#include "embedded_db/DemoData.h"
+#include "host/DemoData.h"
 
 #include <sqlite3.h>
 
@@ -14,10 +14,19 @@
 
 #include "embedded_db/Accounts.h"
 #include "embedded_db/DateText.h"
-#include "embedded_db/Error.h"
 #include "embedded_db/Schema.h"
+#include "platform/Errors.h"
 
-namespace embedded {
+namespace host {
+
+using embedded::createServerTables;
+using embedded::createSuiteIndexes;
+using embedded::createSuiteTables;
+using embedded::CivilDateTime;
+using embedded::civilFromDays;
+using embedded::daysFromCivil;
+using embedded::formatIsoDate;
+
 namespace {
 
 // A small deterministic generator (splitmix64), the same on every platform.
@@ -126,7 +135,7 @@ class Inserter {
   }
 
  private:
-  [[noreturn]] void fail() { throw Error(QString("Cannot write the demo data: %1").arg(sqlite3_errmsg(db_))); }
+  [[noreturn]] void fail() { throw platform::Error(QString("Cannot write the demo data: %1").arg(sqlite3_errmsg(db_))); }
   sqlite3* db_;
   sqlite3_stmt* st_ = nullptr;
   int n_ = 0;
@@ -137,7 +146,7 @@ void exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
-    throw Error("Cannot write the demo data: " + text);
+    throw platform::Error("Cannot write the demo data: " + text);
   }
 }
 
@@ -401,9 +410,9 @@ DemoStatistics generateDemoDatabase(const QString& path, const DemoOptions& opti
   QElapsedTimer timer;
   timer.start();
   if (options.server.password.isEmpty() || options.server.rolePassword.isEmpty())
-    throw Error("The demo database needs an account password and a role password");
+    throw platform::Error("The demo database needs an account password and a role password");
   const QFileInfo target(path);
-  if (!target.absoluteDir().exists()) throw Error(QString("The folder of %1 does not exist").arg(path));
+  if (!target.absoluteDir().exists()) throw platform::Error(QString("The folder of %1 does not exist").arg(path));
   // Built beside the target and moved over it once complete.
   const QString temporary = target.absoluteFilePath() + ".partial";
   QFile::remove(temporary);
@@ -413,7 +422,7 @@ DemoStatistics generateDemoDatabase(const QString& path, const DemoOptions& opti
   if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
-    throw Error(QString("Cannot create %1: %2").arg(temporary, m));
+    throw platform::Error(QString("Cannot create %1: %2").arg(temporary, m));
   }
   DemoStatistics stats;
   try {
@@ -435,10 +444,10 @@ DemoStatistics generateDemoDatabase(const QString& path, const DemoOptions& opti
   QFile::remove(path);
   if (!QFile::rename(temporary, path)) {
     QFile::remove(temporary);
-    throw Error(QString("Cannot write %1").arg(path));
+    throw platform::Error(QString("Cannot write %1").arg(path));
   }
   stats.seconds = timer.elapsed() / 1000.0;
   return stats;
 }
 
-}  // namespace embedded
+}  // namespace host
