@@ -10,7 +10,23 @@ int runLength(const QString& p, int i) {
   return n;
 }
 
-QString pad(int v, int width) { return QString::number(v).rightJustified(width, '0'); }
+// Appends v in decimal, with leading zeros up to `width` digits (what
+// QString::number(v).rightJustified(width, '0') gives), without a text of
+// its own: a report formats dates by the million.
+void appendPadded(QString& out, int v, int width) {
+  if (v < 0) {
+    out += QString::number(v).rightJustified(width, '0');
+    return;
+  }
+  char digits[16];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  for (int k = n; k < width; ++k) out += QLatin1Char('0');
+  while (n) out += QLatin1Char(digits[--n]);
+}
 
 }  // namespace
 
@@ -18,6 +34,7 @@ QString formatDateTime(const QString& pattern, DateTime value, const FormatSetti
   const QDate date = value.date();
   const QTime time = value.time();
   QString out;
+  out.reserve(pattern.size() + 16);
   bool afterHour = false;
   for (int i = 0; i < pattern.size();) {
     QChar c = pattern.at(i);
@@ -33,26 +50,27 @@ QString formatDateTime(const QString& pattern, DateTime value, const FormatSetti
     if (c == ':') { out += s.timeSeparator; ++i; continue; }
     int n = runLength(pattern, i);
     if (lower == 'd') {
-      out += n >= 2 ? pad(date.day(), 2) : QString::number(date.day());
+      appendPadded(out, date.day(), n >= 2 ? 2 : 1);
       afterHour = false;
     } else if (lower == 'm') {
-      if (afterHour) out += n >= 2 ? pad(time.minute(), 2) : QString::number(time.minute());
-      else out += n >= 2 ? pad(date.month(), 2) : QString::number(date.month());
+      if (afterHour) appendPadded(out, time.minute(), n >= 2 ? 2 : 1);
+      else appendPadded(out, date.month(), n >= 2 ? 2 : 1);
       afterHour = false;
     } else if (lower == 'y') {
-      out += n <= 2 ? pad(date.year() % 100, 2) : pad(date.year(), 4);
+      if (n <= 2) appendPadded(out, date.year() % 100, 2);
+      else appendPadded(out, date.year(), 4);
       afterHour = false;
     } else if (lower == 'h') {
-      out += n >= 2 ? pad(time.hour(), 2) : QString::number(time.hour());
+      appendPadded(out, time.hour(), n >= 2 ? 2 : 1);
       afterHour = true;
     } else if (lower == 'n') {
-      out += n >= 2 ? pad(time.minute(), 2) : QString::number(time.minute());
+      appendPadded(out, time.minute(), n >= 2 ? 2 : 1);
       afterHour = false;
     } else if (lower == 's') {
-      out += n >= 2 ? pad(time.second(), 2) : QString::number(time.second());
+      appendPadded(out, time.second(), n >= 2 ? 2 : 1);
       afterHour = false;
     } else if (lower == 'z') {
-      out += n >= 3 ? pad(time.msec(), 3) : QString::number(time.msec());
+      appendPadded(out, time.msec(), n >= 3 ? 3 : 1);
       afterHour = false;
     } else if (lower == 'c' && n == 1) {
       out += formatDateTime(s.shortDateFormat, value, s);

@@ -50,6 +50,14 @@ TEST(NumberFormat, DisplayPatterns) {
       {"#,0 \"kg\"", 1500, "1.500 kg"},
       {"0.00;(0.00);zero", -2, "(2,00)"},
       {"0.00;(0.00);zero", 0, "zero"},
+      // A value exactly halfway rounds away from zero (9.5, 0.125 and
+      // 2.675 are exact in binary; 2.675 is a little below its decimal).
+      {"0", 9.5, "10"},
+      {"#,0", 999.5, "1.000"},
+      {weight, 0.125, "0,13"},
+      {weight, -0.125, "-0,13"},
+      {weight, 2.675, "2,67"},
+      {"0", 1e21, "1000000000000000000000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern.toStdString());
