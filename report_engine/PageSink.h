@@ -16,6 +16,10 @@ class PageSink {
   virtual void addPage(const Page& page) = 0;
   // Called once after the last page; completes the output.
   virtual void end() {}
+  // Whether addPage may run on a thread of the generation's own (see
+  // SinkThread) while the next pages are laid out: true for a sink that
+  // shares nothing with the generation and is used by one thread at a time.
+  virtual bool takesPagesOnAnotherThread() const { return false; }
 };
 
 // Keeps every page in memory.

@@ -38,6 +38,8 @@ class PdfWriter : public PageSink {
   void begin(const QString& title) override;
   void addPage(const Page& page) override;
   void end() override;
+  // Its fonts, pictures and file are its own.
+  bool takesPagesOnAnotherThread() const override { return true; }
 
   int pageCount() const { return static_cast<int>(pageIds_.size()); }
   std::int64_t bytesWritten() const;

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <thread>
 
 #include "platform/Errors.h"
 #include "report_engine/FontSet.h"
 #include "report_engine/Generator.h"
 #include "report_engine/PageSink.h"
+#include "report_engine/SinkThread.h"
 
 namespace report {
 QString documentsFilePath(const QString& name) {
@@ -94,8 +96,16 @@ void Report::generate(PageSink& sink, PageRange range) {
   Generator generator(*this, fonts);
   sink.begin(documentName_);
   const Page* page = nullptr;
-  for (int number = 1; !range.pastEnd(number) && (page = generator.next()); ++number)
-    if (range.contains(number)) sink.addPage(*page);
+  if (sink.takesPagesOnAnotherThread() && std::thread::hardware_concurrency() > 1) {
+    // The sink works on each page while the next is laid out.
+    SinkThread writer(sink);
+    for (int number = 1; !range.pastEnd(number) && (page = generator.next()); ++number)
+      if (range.contains(number)) writer.add(*page);
+    writer.finish();
+  } else {
+    for (int number = 1; !range.pastEnd(number) && (page = generator.next()); ++number)
+      if (range.contains(number)) sink.addPage(*page);
+  }
   sink.end();
 }
 

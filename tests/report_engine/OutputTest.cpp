@@ -153,8 +153,9 @@ TEST(PdfOutput, RepeatedPagesShareTheirContentStream) {
   }
 }
 
-// Streams deflated on worker threads give the file one thread writes, byte
-// for byte, also when many streams wait for the slowest: pages, fonts,
+// Streams deflated on worker threads, and pages written on a thread of
+// their own while the next are laid out, give the file one thread writes,
+// byte for byte, also when many streams wait for the slowest: pages, fonts,
 // the logo, bookmarks.
 TEST(PdfOutput, WorkerThreadsWriteTheBytesOfOneThread) {
   QTemporaryDir dir;
@@ -178,6 +179,9 @@ TEST(PdfOutput, WorkerThreadsWriteTheBytesOfOneThread) {
     SCOPED_TRACE(threads);
     EXPECT_EQ(fileBytes(write(threads)), fileBytes(one));
   }
+  const QString printed = dir.filePath("printed.pdf");
+  fx.report.printToPdf(printed);
+  EXPECT_EQ(fileBytes(printed), fileBytes(one));
 }
 
 TEST(Archive, ReopenedArchiveHoldsTheSamePages) {

@@ -1,0 +1,49 @@
+#pragma once
+// Hands pages to a sink on a thread of its own, in the order given, so that
+// the sink's work on one page (a PDF writer's encoding) goes on while the
+// caller lays out the next: the sink sees the same pages in the same order
+// as when called directly, so its output is the same. The pages waiting are
+// bounded: add() waits while the queue is full. An error of the sink stops
+// it and is thrown to the caller by the next add() or by finish().
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "report_engine/PageModel.h"
+
+namespace report {
+
+class PageSink;
+
+class SinkThread {
+ public:
+  explicit SinkThread(PageSink& sink, std::size_t maxWaiting = 16);
+  // Stops the thread; pages not yet handed over are dropped.
+  ~SinkThread();
+  SinkThread(const SinkThread&) = delete;
+  SinkThread& operator=(const SinkThread&) = delete;
+
+  // Queues a copy of the page for the sink.
+  void add(const Page& page);
+  // Waits until the sink has every page; rethrows its error.
+  void finish();
+
+ private:
+  void run();
+  void rethrow();
+
+  PageSink& sink_;
+  std::size_t maxWaiting_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Page> waiting_;
+  bool busy_ = false;  // the sink is on a page
+  bool stop_ = false;
+  std::exception_ptr error_;
+  std::thread thread_;
+};
+
+}  // namespace report
