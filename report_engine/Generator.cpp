@@ -557,7 +557,8 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   std::vector<platform::Value>& values = sectionValues_;
   values.clear();
   std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (; !p->eof(); p->next())
+  int count = 0;
+  for (; !p->eof(); p->next(), ++count)
     for (int i = 0; i < fields; ++i) {
       values.push_back(p->value(i));
       hash = mix(hash, valueHash(values.back()));
@@ -581,8 +582,8 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
     for (auto found = from; found != to; ++found) {
       const Memos::iterator it = found->second;
       const SectionMemo& m = *it;
-      if (!m.complete || m.sub != &sub || m.names != names || m.values != values || m.outside != outside ||
-          m.definition != definition)
+      if (!m.complete || m.sub != &sub || m.names != names || m.rows != count || m.values != values ||
+          m.outside != outside || m.definition != definition)
         continue;
       memos_.splice(memos_.begin(), memos_, it);
       for (const auto& page : m.pages) ready_.push_back({page, index});
@@ -592,7 +593,6 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
 
   auto rows = std::make_unique<MemoryPipeline>(names);
   rows->setName(p->name());
-  const int count = fields ? static_cast<int>(values.size()) / fields : 0;
   rows->reserve(count);
   for (int r = 0; r < count; ++r)
     rows->addRow(std::vector<platform::Value>(values.begin() + r * fields, values.begin() + (r + 1) * fields));
@@ -602,6 +602,7 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
     m.definition = std::move(definition);
     m.names = names;
     m.values = values;
+    m.rows = count;
     m.outside = std::move(outside);
     m.hash = hash;
     m.bytes = sizeof(SectionMemo) + valuesBytes(m.values) + valuesBytes(m.outside) + m.definition.size();

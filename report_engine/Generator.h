@@ -68,6 +68,7 @@ class Generator {
     QByteArray definition;
     QStringList names;
     std::vector<platform::Value> values;   // its rows, one after the other
+    int rows = 0;
     std::vector<platform::Value> outside;  // values read from other pipelines
     std::vector<std::shared_ptr<Page>> pages;  // shared with the pages given out
     std::uint64_t hash = 0;  // of the rows and the outside values

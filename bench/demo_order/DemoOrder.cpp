@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <vector>
 
 #include "embedded_db/Database.h"
@@ -69,6 +71,14 @@ DemoOrder typicalOrder(const QString& database) {
                       int(st->value(4).toInt())});
   if (orders.empty()) return {};
   return orders[orders.size() / 2];
+}
+
+int pdfPages(const QString& pdf) {
+  QProcess p;
+  p.start("pdfinfo", {pdf});
+  p.waitForFinished(-1);
+  auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(p.readAllStandardOutput()));
+  return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 DemoLine busiestLine(const QString& database) {

@@ -53,6 +53,9 @@ struct DemoLine {
   int weighings = 0;
 };
 
+// The pages of a PDF file, as pdfinfo reads them; 0 when it cannot.
+int pdfPages(const QString& pdf);
+
 // The production line with the most production orders that have weighings.
 // Empty when the database has no weighings.
 DemoLine busiestLine(const QString& database);

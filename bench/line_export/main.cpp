@@ -8,9 +8,7 @@
 //
 //   bench_line_export [--quick] [--regenerate]
 #include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,14 +23,6 @@
 extern char** environ;
 
 namespace {
-
-int pagesOf(const QString& pdf) {
-  QProcess p;
-  p.start("pdfinfo", {pdf});
-  p.waitForFinished(-1);
-  auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(p.readAllStandardOutput()));
-  return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
 
 struct Measured {
   int status = -1;
@@ -92,7 +82,7 @@ bool exportLine(std::int64_t weighings, bool regenerate, const char* name, bool 
     std::fprintf(stderr, "rastreio export of line %s failed (status %d)\n", qPrintable(line.line), m.status);
     return false;
   }
-  const int pages = pagesOf(pdf);
+  const int pages = bench::pdfPages(pdf);
   std::printf("%s_orders: %d orders\n", name, line.orders);
   std::printf("%s_weighings: %d weighings\n", name, line.weighings);
   std::printf("%s_pages: %d pages\n", name, pages);

@@ -15,25 +15,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "bench/demo_order/DemoOrder.h"
-
-namespace {
-
-int pagesOf(const QString& pdf) {
-  QProcess p;
-  p.start("pdfinfo", {pdf});
-  p.waitForFinished(-1);
-  auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(p.readAllStandardOutput()));
-  return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -80,7 +67,7 @@ int main(int argc, char** argv) {
     std::sort(runs.begin(), runs.end());
     std::printf("%s_ms: %.0f ms\n", kind.name, runs[1]);
     if (!kind.option) std::printf("export_one_order_weighings: %d weighings\n", order.weighings);
-    std::printf("%s_pages: %d pages\n", kind.name, pagesOf(pdf));
+    std::printf("%s_pages: %d pages\n", kind.name, bench::pdfPages(pdf));
   }
   return 0;
 }
