@@ -75,23 +75,6 @@ int compareKeys(const Key& a, const Key& b, char direction, char nulls) {
   return direction == 'D' ? -c : c;
 }
 
-void step(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  Listagg* s = state(ctx, true);
-  if (!s) return sqlite3_result_error_nomem(ctx);
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-  s->separator = textValue(argv[1]);
-  s->flags = std::string(textOf(argv[2]));
-  Entry e;
-  e.value = textValue(argv[0]);
-  for (int i = 3; i < argc; ++i) e.keys.push_back(keyOf(argv[i]));
-  s->entries.push_back(std::move(e));
-}
-
-void inverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  Listagg* s = state(ctx, false);
-  if (s && sqlite3_value_type(argv[0]) != SQLITE_NULL && !s->entries.empty()) s->entries.pop_front();
-}
-
 void result(sqlite3_context* ctx, const Listagg* s) {
   if (!s || s->entries.empty()) return sqlite3_result_null(ctx);
   std::vector<const Entry*> order;
@@ -121,18 +104,31 @@ void result(sqlite3_context* ctx, const Listagg* s) {
   resultText(ctx, out);
 }
 
-void value(sqlite3_context* ctx) { result(ctx, state(ctx, false)); }
+}  // namespace
 
-void final(sqlite3_context* ctx) {
+void listaggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  Listagg* s = state(ctx, true);
+  if (!s) return sqlite3_result_error_nomem(ctx);
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  s->separator = textValue(argv[1]);
+  s->flags = std::string(textOf(argv[2]));
+  Entry e;
+  e.value = textValue(argv[0]);
+  for (int i = 3; i < argc; ++i) e.keys.push_back(keyOf(argv[i]));
+  s->entries.push_back(std::move(e));
+}
+
+void listaggInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  Listagg* s = state(ctx, false);
+  if (s && sqlite3_value_type(argv[0]) != SQLITE_NULL && !s->entries.empty()) s->entries.pop_front();
+}
+
+void listaggValue(sqlite3_context* ctx) { result(ctx, state(ctx, false)); }
+
+void listaggFinal(sqlite3_context* ctx) {
   Listagg* s = state(ctx, false);
   result(ctx, s);
   delete s;
-}
-
-}  // namespace
-
-void registerAggregateFunctions(sqlite3* db) {
-  sqlite3_create_window_function(db, "ora_listagg", -1, SQLITE_UTF8, nullptr, step, final, value, inverse, nullptr);
 }
 
 }  // namespace embedded

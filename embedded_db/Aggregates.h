@@ -4,10 +4,15 @@
 // U (DISTINCT) or -, then per ORDER BY key its direction (A/D) and the place
 // of its nulls (F/L). Nulls are left out; the result holds at most 4000
 // bytes (ORA-01489 beyond), as a character value of SQL on the server.
-struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace embedded {
 
-void registerAggregateFunctions(sqlite3* db);
+// The steps of ora_listagg (see FunctionTable.cpp).
+void listaggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void listaggInverse(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void listaggValue(sqlite3_context* ctx);
+void listaggFinal(sqlite3_context* ctx);
 
 }  // namespace embedded

@@ -12,6 +12,7 @@
 #include "embedded_db/Accounts.h"
 #include "embedded_db/Parser.h"
 #include "embedded_db/Analyzer.h"
+#include "embedded_db/FunctionTable.h"
 #include "embedded_db/Schema.h"
 #include "embedded_db/Session.h"
 #include "embedded_db/Statement.h"

@@ -17,13 +17,6 @@ namespace {
 
 using namespace sqlvalue;
 
-void fnDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (sqlite3_value_type(argv[0]) == SQLITE_TEXT && textOf(argv[0]).empty()))
-    return sqlite3_result_null(ctx);
-  double d;
-  if (dateArg(ctx, argv[0], d)) resultDate(ctx, d);
-}
-
 // The language of an optional NLS argument (Portuguese without one).
 bool languageArg(sqlite3_context* ctx, int argc, sqlite3_value** argv, int index, DateLanguage& out) {
   out = DateLanguage::Portuguese;
@@ -38,58 +31,9 @@ bool languageArg(sqlite3_context* ctx, int argc, sqlite3_value** argv, int index
   return true;
 }
 
-// TO_DATE(text [, format [, nls]]).
-void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  if (argc == 1) return fnDate(ctx, 1, argv);
-  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  DateLanguage language;
-  if (!languageArg(ctx, argc, argv, 2, language)) return;
-  std::string text = textValue(argv[0]);
-  std::string error;
-  auto d = parseDateModel(text, textOf(argv[1]), language, &error);
-  if (!d) return resultError(ctx, error.c_str());
-  resultDate(ctx, *d);
-}
-
-// TO_CHAR(date, format [, nls]).
-void fnToCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  double d;
-  if (!dateArg(ctx, argv[0], d)) return;
-  if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  if (argc == 1) return resultText(ctx, *formatDateModel(d, kSessionDateFormat));
-  DateLanguage language;
-  if (!languageArg(ctx, argc, argv, 2, language)) return;
-  std::string error;
-  auto s = formatDateModel(d, textOf(argv[1]), language, &error);
-  if (!s) return resultError(ctx, error.c_str());
-  resultText(ctx, *s);
-}
-
 double linearDays(double d) {
   CivilDateTime c = civilFromDays(d);
   return std::trunc(d) + (c.hour * 3600.0 + c.minute * 60.0 + c.second) / 86400.0;
-}
-
-void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
-  double d, n;
-  if (!dateArg(ctx, argv[0], d) || !numberArg(ctx, argv[1], n)) return;
-  // Day counts before day 0 keep the time as a forward fraction.
-  const double lin = linearDays(d) + n;
-  const double whole = std::floor(lin);
-  const double frac = lin - whole;
-  resultDate(ctx, whole < 0 ? whole - frac : whole + frac);
-}
-
-void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
-  double a, b;
-  if (!dateArg(ctx, argv[0], a) || !dateArg(ctx, argv[1], b)) return;
-  // Dates hold whole seconds: the difference is whole seconds over a day.
-  const auto seconds = static_cast<std::int64_t>(std::llround((linearDays(a) - linearDays(b)) * 86400.0));
-  resultDecimal(ctx, Decimal::fromInt(seconds) / Decimal::fromInt(86400));
 }
 
 // The day count of a civil date-time whose day may lie past the end of its
@@ -109,88 +53,6 @@ bool shiftMonths(CivilDateTime& c, long long months) {
 }
 
 constexpr const char* kYearRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
-
-// ADD_MONTHS(d, n): the same day n months later; the last day of a month,
-// or a day the new month lacks, gives the last day of the new month.
-void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
-  double d;
-  long long n;
-  if (!dateArg(ctx, argv[0], d) || !wholeArg(ctx, argv[1], n)) return;
-  CivilDateTime c = civilFromDays(d);
-  const bool lastDay = c.day == daysInMonth(c.year, c.month);
-  if (!shiftMonths(c, n)) return resultError(ctx, kYearRange);
-  if (lastDay) c.day = daysInMonth(c.year, c.month);
-  resultDate(ctx, clampedDays(c));
-}
-
-// date + INTERVAL 'n' MONTH / YEAR: the same day n months later, which must
-// exist (ORA-01839), as the server adds year-month intervals.
-void fnAddInterval(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
-  double d;
-  long long n;
-  if (!dateArg(ctx, argv[0], d) || !wholeArg(ctx, argv[1], n)) return;
-  CivilDateTime c = civilFromDays(d);
-  if (!shiftMonths(c, n)) return resultError(ctx, kYearRange);
-  if (c.day > daysInMonth(c.year, c.month)) return resultError(ctx, "ORA-01839: date not valid for month specified");
-  resultDate(ctx, daysFromCivil(c));
-}
-
-// MONTHS_BETWEEN(a, b): whole months when both days are the same day of the
-// month or both last days; otherwise the rest in 31-day months, time
-// included.
-void fnMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
-  double a, b;
-  if (!dateArg(ctx, argv[0], a) || !dateArg(ctx, argv[1], b)) return;
-  const CivilDateTime x = civilFromDays(a), y = civilFromDays(b);
-  const double months = (x.year - y.year) * 12.0 + (x.month - y.month);
-  const bool lastX = x.day == daysInMonth(x.year, x.month), lastY = y.day == daysInMonth(y.year, y.month);
-  if (x.day == y.day || (lastX && lastY)) return resultNumber(ctx, months);
-  auto dayAndTime = [](const CivilDateTime& c) { return c.day + (c.hour * 3600.0 + c.minute * 60.0 + c.second) / 86400.0; };
-  resultNumber(ctx, months + (dayAndTime(x) - dayAndTime(y)) / 31.0);
-}
-
-void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (anyNull(1, argv)) return sqlite3_result_null(ctx);
-  double d;
-  if (!dateArg(ctx, argv[0], d)) return;
-  CivilDateTime c = civilFromDays(d);
-  c.day = daysInMonth(c.year, c.month);
-  resultDate(ctx, daysFromCivil(c));
-}
-
-// NEXT_DAY(d, name): the first later day that is that day of the week, the
-// name in the session's language (full, or abbreviated and followed by
-// anything).
-void fnNextDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
-  double d;
-  if (!dateArg(ctx, argv[0], d)) return;
-  const std::string name = QString::fromStdString(textValue(argv[1])).trimmed().toStdString();
-  auto day = readDayName(name, DateLanguage::Portuguese);
-  if (!day) return resultError(ctx, "ORA-01846: not a valid day of the week");
-  int ahead = (day->first - weekdayOf(d) + 7) % 7;
-  if (ahead == 0) ahead = 7;
-  CivilDateTime c = civilFromDays(d);
-  const CivilDateTime next = civilFromDays(std::trunc(d) + ahead);
-  c.year = next.year;
-  c.month = next.month;
-  c.day = next.day;
-  if (!validCivil(c)) return resultError(ctx, kYearRange);
-  resultDate(ctx, daysFromCivil(c));
-}
-
-// EXTRACT(YEAR | MONTH | DAY FROM d): ora_extract('YEAR', d).
-void fnExtract(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  double d;
-  if (!dateArg(ctx, argv[1], d)) return;
-  const CivilDateTime c = civilFromDays(d);
-  const std::string_view field = textOf(argv[0]);
-  sqlite3_result_int64(ctx, field == "YEAR" ? c.year : field == "MONTH" ? c.month : c.day);
-}
 
 // The unit of a ROUND/TRUNC date format.
 enum class Unit { Century, Year, IsoYear, Quarter, Month, Week, IsoWeek, MonthWeek, Day, WeekStart, Hour, Minute };
@@ -330,9 +192,147 @@ void roundOrTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool rou
   resultDate(ctx, fromLinear(result));
 }
 
-void fnRoundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundOrTrunc(ctx, argc, argv, true); }
-
 }  // namespace
+
+void fnDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (sqlite3_value_type(argv[0]) == SQLITE_TEXT && textOf(argv[0]).empty()))
+    return sqlite3_result_null(ctx);
+  double d;
+  if (dateArg(ctx, argv[0], d)) resultDate(ctx, d);
+}
+
+// TO_DATE(text [, format [, nls]]).
+void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (argc == 1) return fnDate(ctx, 1, argv);
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  DateLanguage language;
+  if (!languageArg(ctx, argc, argv, 2, language)) return;
+  std::string text = textValue(argv[0]);
+  std::string error;
+  auto d = parseDateModel(text, textOf(argv[1]), language, &error);
+  if (!d) return resultError(ctx, error.c_str());
+  resultDate(ctx, *d);
+}
+
+// TO_CHAR(date, format [, nls]).
+void fnToCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  double d;
+  if (!dateArg(ctx, argv[0], d)) return;
+  if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (argc == 1) return resultText(ctx, *formatDateModel(d, kSessionDateFormat));
+  DateLanguage language;
+  if (!languageArg(ctx, argc, argv, 2, language)) return;
+  std::string error;
+  auto s = formatDateModel(d, textOf(argv[1]), language, &error);
+  if (!s) return resultError(ctx, error.c_str());
+  resultText(ctx, *s);
+}
+
+void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
+  double d, n;
+  if (!dateArg(ctx, argv[0], d) || !numberArg(ctx, argv[1], n)) return;
+  // Day counts before day 0 keep the time as a forward fraction.
+  const double lin = linearDays(d) + n;
+  const double whole = std::floor(lin);
+  const double frac = lin - whole;
+  resultDate(ctx, whole < 0 ? whole - frac : whole + frac);
+}
+
+void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
+  double a, b;
+  if (!dateArg(ctx, argv[0], a) || !dateArg(ctx, argv[1], b)) return;
+  // Dates hold whole seconds: the difference is whole seconds over a day.
+  const auto seconds = static_cast<std::int64_t>(std::llround((linearDays(a) - linearDays(b)) * 86400.0));
+  resultDecimal(ctx, Decimal::fromInt(seconds) / Decimal::fromInt(86400));
+}
+
+// ADD_MONTHS(d, n): the same day n months later; the last day of a month,
+// or a day the new month lacks, gives the last day of the new month.
+void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
+  double d;
+  long long n;
+  if (!dateArg(ctx, argv[0], d) || !wholeArg(ctx, argv[1], n)) return;
+  CivilDateTime c = civilFromDays(d);
+  const bool lastDay = c.day == daysInMonth(c.year, c.month);
+  if (!shiftMonths(c, n)) return resultError(ctx, kYearRange);
+  if (lastDay) c.day = daysInMonth(c.year, c.month);
+  resultDate(ctx, clampedDays(c));
+}
+
+// date + INTERVAL 'n' MONTH / YEAR: the same day n months later, which must
+// exist (ORA-01839), as the server adds year-month intervals.
+void fnAddInterval(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
+  double d;
+  long long n;
+  if (!dateArg(ctx, argv[0], d) || !wholeArg(ctx, argv[1], n)) return;
+  CivilDateTime c = civilFromDays(d);
+  if (!shiftMonths(c, n)) return resultError(ctx, kYearRange);
+  if (c.day > daysInMonth(c.year, c.month)) return resultError(ctx, "ORA-01839: date not valid for month specified");
+  resultDate(ctx, daysFromCivil(c));
+}
+
+// MONTHS_BETWEEN(a, b): whole months when both days are the same day of the
+// month or both last days; otherwise the rest in 31-day months, time
+// included.
+void fnMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
+  double a, b;
+  if (!dateArg(ctx, argv[0], a) || !dateArg(ctx, argv[1], b)) return;
+  const CivilDateTime x = civilFromDays(a), y = civilFromDays(b);
+  const double months = (x.year - y.year) * 12.0 + (x.month - y.month);
+  const bool lastX = x.day == daysInMonth(x.year, x.month), lastY = y.day == daysInMonth(y.year, y.month);
+  if (x.day == y.day || (lastX && lastY)) return resultNumber(ctx, months);
+  auto dayAndTime = [](const CivilDateTime& c) { return c.day + (c.hour * 3600.0 + c.minute * 60.0 + c.second) / 86400.0; };
+  resultNumber(ctx, months + (dayAndTime(x) - dayAndTime(y)) / 31.0);
+}
+
+void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (anyNull(1, argv)) return sqlite3_result_null(ctx);
+  double d;
+  if (!dateArg(ctx, argv[0], d)) return;
+  CivilDateTime c = civilFromDays(d);
+  c.day = daysInMonth(c.year, c.month);
+  resultDate(ctx, daysFromCivil(c));
+}
+
+// NEXT_DAY(d, name): the first later day that is that day of the week, the
+// name in the session's language (full, or abbreviated and followed by
+// anything).
+void fnNextDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (anyNull(2, argv)) return sqlite3_result_null(ctx);
+  double d;
+  if (!dateArg(ctx, argv[0], d)) return;
+  const std::string name = QString::fromStdString(textValue(argv[1])).trimmed().toStdString();
+  auto day = readDayName(name, DateLanguage::Portuguese);
+  if (!day) return resultError(ctx, "ORA-01846: not a valid day of the week");
+  int ahead = (day->first - weekdayOf(d) + 7) % 7;
+  if (ahead == 0) ahead = 7;
+  CivilDateTime c = civilFromDays(d);
+  const CivilDateTime next = civilFromDays(std::trunc(d) + ahead);
+  c.year = next.year;
+  c.month = next.month;
+  c.day = next.day;
+  if (!validCivil(c)) return resultError(ctx, kYearRange);
+  resultDate(ctx, daysFromCivil(c));
+}
+
+// EXTRACT(YEAR | MONTH | DAY FROM d): ora_extract('YEAR', d).
+void fnExtract(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  double d;
+  if (!dateArg(ctx, argv[1], d)) return;
+  const CivilDateTime c = civilFromDays(d);
+  const std::string_view field = textOf(argv[0]);
+  sqlite3_result_int64(ctx, field == "YEAR" ? c.year : field == "MONTH" ? c.month : c.day);
+}
+
+void fnRoundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundOrTrunc(ctx, argc, argv, true); }
 
 void truncDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
@@ -347,25 +347,6 @@ void truncDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
   }
   roundOrTrunc(ctx, argc, argv, false);
-}
-
-void registerDateFunctions(sqlite3* db) {
-  struct Def {
-    const char* name;
-    int argc;
-    void (*fn)(sqlite3_context*, int, sqlite3_value**);
-  };
-  static const Def defs[] = {
-      {"ora_date", 1, fnDate},         {"ora_to_date", 1, fnToDate},      {"ora_to_date", 2, fnToDate},
-      {"ora_date_add", 2, fnDateAdd},  {"ora_date_diff", 2, fnDateDiff},  {"ora_trunc_date", 1, truncDate},
-      {"ora_trunc_date", 2, truncDate},  {"ora_to_date", 3, fnToDate},      {"ora_to_char_date", 1, fnToCharDate},
-      {"ora_to_char_date", 2, fnToCharDate}, {"ora_to_char_date", 3, fnToCharDate}, {"ora_add_months", 2, fnAddMonths},
-      {"ora_add_interval", 2, fnAddInterval}, {"ora_months_between", 2, fnMonthsBetween}, {"ora_last_day", 1, fnLastDay},
-      {"ora_next_day", 2, fnNextDay},    {"ora_extract", 2, fnExtract},     {"ora_round_date", 1, fnRoundDate},
-      {"ora_round_date", 2, fnRoundDate},
-  };
-  for (const Def& d : defs)
-    sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, d.fn, nullptr, nullptr, nullptr);
 }
 
 }  // namespace embedded

@@ -5,7 +5,19 @@
 
 namespace embedded {
 
-void registerDateFunctions(sqlite3* db);
+// The implementations of the ora_ date functions (see FunctionTable.cpp).
+void fnDate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnToCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnDateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnAddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnAddInterval(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnMonthsBetween(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnLastDay(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnNextDay(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnExtract(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnRoundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
 // TRUNC(date [, format]); also behind TRUNC of an untyped value that holds a
 // date.

@@ -63,6 +63,66 @@ Decimal neg(const Decimal& a) { return a.negated(); }
 Decimal absOf(const Decimal& a) { return a.abs(); }
 Decimal signOf(const Decimal& a) { return Decimal::fromInt(a.sign()); }
 
+void withPlaces(sqlite3_context* ctx, int argc, sqlite3_value** argv, Decimal (*op)(const Decimal&, std::int64_t)) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  guarded(ctx, [&] {
+    Decimal x;
+    std::int64_t places = 0;
+    if (!decimalArg(ctx, argv[0], x) || (argc > 1 && !placesArg(ctx, argv[1], places))) return;
+    resultDecimal(ctx, op(x, places));
+  });
+}
+
+// ---- SUM and AVG, as aggregates and window functions ----
+// Whole numbers add in 64 bits until the sum leaves them; then in decimal.
+// SQLite's aggregate memory is only 8-byte aligned: the decimal total is
+// kept as bytes.
+struct Sum {
+  bool wide;
+  std::int64_t count;
+  std::int64_t whole;
+  unsigned char total[sizeof(Decimal)];
+
+  Decimal decimal() const {
+    Decimal d;
+    std::memcpy(static_cast<void*>(&d), total, sizeof d);
+    return d;
+  }
+  void setDecimal(const Decimal& d) { std::memcpy(total, static_cast<const void*>(&d), sizeof d); }
+  Decimal value() const { return wide ? decimal() : Decimal::fromInt(whole); }
+};
+
+// Zeroed memory on the first call; nullptr before any row.
+Sum* sumState(sqlite3_context* ctx, bool create) {
+  return static_cast<Sum*>(sqlite3_aggregate_context(ctx, create ? static_cast<int>(sizeof(Sum)) : 0));
+}
+
+void accumulate(sqlite3_context* ctx, sqlite3_value* v, int direction) {
+  if (sqlite3_value_type(v) == SQLITE_NULL) return;
+  Sum* s = sumState(ctx, true);
+  if (!s) return sqlite3_result_error_nomem(ctx);
+  guarded(ctx, [&] {
+    if (!s->wide && sqlite3_value_type(v) == SQLITE_INTEGER) {
+      const sqlite3_int64 x = sqlite3_value_int64(v);
+      sqlite3_int64 r;
+      const bool over = direction > 0 ? __builtin_add_overflow(s->whole, x, &r) : __builtin_sub_overflow(s->whole, x, &r);
+      if (!over) {
+        s->whole = r;
+        s->count += direction;
+        return;
+      }
+    }
+    Decimal x;
+    if (!decimalArg(ctx, v, x)) return;
+    const Decimal total = s->value();
+    s->setDecimal(direction > 0 ? total + x : total - x);
+    s->wide = true;
+    s->count += direction;
+  });
+}
+
+}  // namespace
+
 // ora_arith(ops, x1, x2, ...): ((x1 op1 x2) op2 x3) ... with ops a text of
 // + - * /; null when any operand is null. Whole numbers stay in 64 bits
 // while they can.
@@ -125,16 +185,6 @@ void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
 }
 
-void withPlaces(sqlite3_context* ctx, int argc, sqlite3_value** argv, Decimal (*op)(const Decimal&, std::int64_t)) {
-  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  guarded(ctx, [&] {
-    Decimal x;
-    std::int64_t places = 0;
-    if (!decimalArg(ctx, argv[0], x) || (argc > 1 && !placesArg(ctx, argv[1], places))) return;
-    resultDecimal(ctx, op(x, places));
-  });
-}
-
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) { withPlaces(ctx, argc, argv, roundTo); }
 
 // ---- format models ----
@@ -176,55 +226,8 @@ void fnUnkey(sqlite3_context* ctx, int, sqlite3_value** argv) {
   resultDecimal(ctx, *d);
 }
 
-// ---- SUM and AVG, as aggregates and window functions ----
-// Whole numbers add in 64 bits until the sum leaves them; then in decimal.
-// SQLite's aggregate memory is only 8-byte aligned: the decimal total is
-// kept as bytes.
-struct Sum {
-  bool wide;
-  std::int64_t count;
-  std::int64_t whole;
-  unsigned char total[sizeof(Decimal)];
-
-  Decimal decimal() const {
-    Decimal d;
-    std::memcpy(static_cast<void*>(&d), total, sizeof d);
-    return d;
-  }
-  void setDecimal(const Decimal& d) { std::memcpy(total, static_cast<const void*>(&d), sizeof d); }
-  Decimal value() const { return wide ? decimal() : Decimal::fromInt(whole); }
-};
-
-// Zeroed memory on the first call; nullptr before any row.
-Sum* sumState(sqlite3_context* ctx, bool create) {
-  return static_cast<Sum*>(sqlite3_aggregate_context(ctx, create ? static_cast<int>(sizeof(Sum)) : 0));
-}
-
-void accumulate(sqlite3_context* ctx, sqlite3_value* v, int direction) {
-  if (sqlite3_value_type(v) == SQLITE_NULL) return;
-  Sum* s = sumState(ctx, true);
-  if (!s) return sqlite3_result_error_nomem(ctx);
-  guarded(ctx, [&] {
-    if (!s->wide && sqlite3_value_type(v) == SQLITE_INTEGER) {
-      const sqlite3_int64 x = sqlite3_value_int64(v);
-      sqlite3_int64 r;
-      const bool over = direction > 0 ? __builtin_add_overflow(s->whole, x, &r) : __builtin_sub_overflow(s->whole, x, &r);
-      if (!over) {
-        s->whole = r;
-        s->count += direction;
-        return;
-      }
-    }
-    Decimal x;
-    if (!decimalArg(ctx, v, x)) return;
-    const Decimal total = s->value();
-    s->setDecimal(direction > 0 ? total + x : total - x);
-    s->wide = true;
-    s->count += direction;
-  });
-}
-
 void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) { accumulate(ctx, argv[0], 1); }
+
 void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) { accumulate(ctx, argv[0], -1); }
 
 void sumValue(sqlite3_context* ctx) {
@@ -239,8 +242,6 @@ void avgValue(sqlite3_context* ctx) {
   if (!s || s->count == 0) return sqlite3_result_null(ctx);
   guarded(ctx, [&] { resultDecimal(ctx, s->value() / Decimal::fromInt(s->count)); });
 }
-
-}  // namespace
 
 bool decimalArg(sqlite3_context* ctx, sqlite3_value* v, Decimal& out) {
   switch (sqlite3_value_type(v)) {
@@ -267,42 +268,15 @@ void resultDecimal(sqlite3_context* ctx, const Decimal& d) {
 
 void truncNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) { withPlaces(ctx, argc, argv, truncTo); }
 
-void registerNumberFunctions(sqlite3* db) {
-  struct Def {
-    const char* name;
-    int argc;
-    void (*fn)(sqlite3_context*, int, sqlite3_value**);
-  };
-  static const Def defs[] = {
-      {"ora_num", 1, fnNum},
-      {"ora_arith", -1, fnArith},
-      {"ora_div", 2, fnBinary<div>},
-      {"ora_neg", 1, fnUnary<neg>},
-      {"ora_round", 1, fnRound},
-      {"ora_round", 2, fnRound},
-      {"ora_trunc_num", 1, truncNumber},
-      {"ora_trunc_num", 2, truncNumber},
-      {"ora_mod", 2, fnBinary<modOf>},
-      {"ora_remainder", 2, fnBinary<remainderOf>},
-      {"ora_power", 2, fnBinary<powerOf>},
-      {"ora_floor", 1, fnUnary<floorOf>},
-      {"ora_ceil", 1, fnUnary<ceilOf>},
-      {"ora_abs", 1, fnUnary<absOf>},
-      {"ora_sign", 1, fnUnary<signOf>},
-      {"ora_sqrt", 1, fnUnary<sqrtOf>},
-      {"ora_to_char_num", 2, fnToCharNumber},
-      {"ora_to_char_num", 3, fnToCharNumber},
-      {"ora_to_number", 2, fnToNumber},
-      {"ora_to_number", 3, fnToNumber},
-      {"ora_key", 1, fnKey},
-      {"ora_unkey", 1, fnUnkey},
-  };
-  for (const Def& d : defs)
-    sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, d.fn, nullptr, nullptr, nullptr);
-  sqlite3_create_window_function(db, "ora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue, sumValue,
-                                 sumInverse, nullptr);
-  sqlite3_create_window_function(db, "ora_avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, avgValue, avgValue,
-                                 sumInverse, nullptr);
-}
+void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnBinary<div>(ctx, argc, argv); }
+void fnMod(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnBinary<modOf>(ctx, argc, argv); }
+void fnRemainder(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnBinary<remainderOf>(ctx, argc, argv); }
+void fnPower(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnBinary<powerOf>(ctx, argc, argv); }
+void fnNeg(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnUnary<neg>(ctx, argc, argv); }
+void fnFloor(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnUnary<floorOf>(ctx, argc, argv); }
+void fnCeil(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnUnary<ceilOf>(ctx, argc, argv); }
+void fnAbs(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnUnary<absOf>(ctx, argc, argv); }
+void fnSign(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnUnary<signOf>(ctx, argc, argv); }
+void fnSqrt(sqlite3_context* ctx, int argc, sqlite3_value** argv) { fnUnary<sqrtOf>(ctx, argc, argv); }
 
 }  // namespace embedded

@@ -22,7 +22,29 @@ struct sqlite3_value;
 
 namespace embedded {
 
-void registerNumberFunctions(sqlite3* db);
+// The implementations of the ora_ number functions (see FunctionTable.cpp):
+// scalars, and the steps of the aggregates ora_sum and ora_avg.
+void fnArith(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnNum(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnNeg(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnMod(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnRemainder(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnPower(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnFloor(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnCeil(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnAbs(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnSign(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnSqrt(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnToCharNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnKey(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnUnkey(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void sumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void sumInverse(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void sumValue(sqlite3_context* ctx);
+void avgValue(sqlite3_context* ctx);
 
 // The argument as a number; false after setting the error result
 // (ORA-01722 for a text that is not a number).

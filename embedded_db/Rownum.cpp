@@ -119,43 +119,6 @@ int compareRownum(std::int64_t rownum, std::string_view op, const Decimal& v) {
   return c >= 0;
 }
 
-void fnRownumLimit(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  std::string_view ops = textOf(argv[0]);
-  std::int64_t limit = -1;
-  auto cap = [&](std::int64_t v) {
-    v = std::max<std::int64_t>(v, 0);
-    limit = limit < 0 ? v : std::min(limit, v);
-  };
-  const Decimal one = Decimal::fromInt(1);
-  try {
-    for (int i = 1; i < argc; ++i) {
-      const size_t comma = ops.find(',');
-      const std::string_view op = ops.substr(0, comma);
-      ops = comma == std::string_view::npos ? std::string_view() : ops.substr(comma + 1);
-      if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
-        cap(0);
-        continue;
-      }
-      Decimal b;
-      if (!decimalArg(ctx, argv[i], b)) return;
-      // The first n rows pass while ROWNUM = n passes: n runs 1, 2, ...
-      auto whole = [&](const Decimal& d) {
-        const auto n = d.toInt64();
-        return n ? *n : (d.negative() ? -1 : INT64_MAX);
-      };
-      if (op == "<=") cap(whole(floorOf(b)));
-      else if (op == "<") cap(whole(ceilOf(b)) - 1);
-      else if (op == "=") cap(b == one ? 1 : 0);
-      else if (op == ">=") { if (one < b) cap(0); }
-      else if (op == ">") { if (!(b < one)) cap(0); }
-      else if (op == "<>") { if (b.isInteger() && !(b < one)) cap(whole(b) - 1); }
-    }
-  } catch (const NumberError& e) {
-    return sqlite3_result_error(ctx, e.what(), -1);
-  }
-  sqlite3_result_int64(ctx, limit);
-}
-
 struct Node {
   char kind;     // & | ! p r t f
   int count;     // children of & and |
@@ -243,6 +206,45 @@ RownumState* rownumState(sqlite3_context* ctx, bool create) {
   return *slot;
 }
 
+}  // namespace
+
+void fnRownumLimit(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  std::string_view ops = textOf(argv[0]);
+  std::int64_t limit = -1;
+  auto cap = [&](std::int64_t v) {
+    v = std::max<std::int64_t>(v, 0);
+    limit = limit < 0 ? v : std::min(limit, v);
+  };
+  const Decimal one = Decimal::fromInt(1);
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const size_t comma = ops.find(',');
+      const std::string_view op = ops.substr(0, comma);
+      ops = comma == std::string_view::npos ? std::string_view() : ops.substr(comma + 1);
+      if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+        cap(0);
+        continue;
+      }
+      Decimal b;
+      if (!decimalArg(ctx, argv[i], b)) return;
+      // The first n rows pass while ROWNUM = n passes: n runs 1, 2, ...
+      auto whole = [&](const Decimal& d) {
+        const auto n = d.toInt64();
+        return n ? *n : (d.negative() ? -1 : INT64_MAX);
+      };
+      if (op == "<=") cap(whole(floorOf(b)));
+      else if (op == "<") cap(whole(ceilOf(b)) - 1);
+      else if (op == "=") cap(b == one ? 1 : 0);
+      else if (op == ">=") { if (one < b) cap(0); }
+      else if (op == ">") { if (!(b < one)) cap(0); }
+      else if (op == "<>") { if (b.isInteger() && !(b < one)) cap(whole(b) - 1); }
+    }
+  } catch (const NumberError& e) {
+    return sqlite3_result_error(ctx, e.what(), -1);
+  }
+  sqlite3_result_int64(ctx, limit);
+}
+
 void rownumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   RownumState* s = rownumState(ctx, true);
   if (!s) return sqlite3_result_error_nomem(ctx);
@@ -272,8 +274,6 @@ void rownumFinal(sqlite3_context* ctx) {
   delete *slot;
   *slot = nullptr;
 }
-
-}  // namespace
 
 bool containsRownum(const Expr& e) {
   if (e.kind == ExprKind::Rownum) return true;
@@ -310,13 +310,6 @@ RownumProgram rownumProgram(const Expr& filter) {
   ProgramWriter w;
   w.condition(filter);
   return w.program;
-}
-
-void registerRownumFunctions(sqlite3* db) {
-  sqlite3_create_function_v2(db, "ora_rownum_limit", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnRownumLimit, nullptr,
-                             nullptr, nullptr);
-  sqlite3_create_window_function(db, "ora_rownum", -1, SQLITE_UTF8, nullptr, rownumStep, rownumFinal, rownumValue,
-                                 rownumInverse, nullptr);
 }
 
 }  // namespace embedded

@@ -15,7 +15,8 @@
 
 #include "embedded_db/Ast.h"
 
-struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace embedded {
 
@@ -44,6 +45,10 @@ RownumProgram rownumProgram(const Expr& filter);
 // "ROWNUM <op> bound" for every pair (ops: the operators joined by ','), or
 // -1 for no limit. ora_rownum(program, argument...) OVER (ROWS UNBOUNDED
 // PRECEDING): the row's number when it passes, else null.
-void registerRownumFunctions(sqlite3* db);
+void fnRownumLimit(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void rownumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void rownumInverse(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void rownumValue(sqlite3_context* ctx);
+void rownumFinal(sqlite3_context* ctx);
 
 }  // namespace embedded

@@ -7,14 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "embedded_db/Aggregates.h"
 #include "embedded_db/DateFunctions.h"
 #include "embedded_db/DateFormat.h"
 #include "embedded_db/DateText.h"
 #include "embedded_db/NumberFunctions.h"
-#include "embedded_db/Rownum.h"
 #include "embedded_db/SqlValues.h"
-#include "embedded_db/TextFunctions.h"
 
 namespace embedded {
 namespace {
@@ -22,6 +19,14 @@ namespace {
 using namespace sqlvalue;
 
 SessionState* state(sqlite3_context* ctx) { return static_cast<SessionState*>(sqlite3_user_data(ctx)); }
+
+// ---- the one-row check of scalar subqueries ----
+struct OneRow {
+  sqlite3_value* value;
+  sqlite3_int64 rows;
+};
+
+}  // namespace
 
 // ---- conversions ----
 void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -75,12 +80,6 @@ void fnPermissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, allowed ? 1 : 0);
 }
 
-// ---- the one-row check of scalar subqueries ----
-struct OneRow {
-  sqlite3_value* value;
-  sqlite3_int64 rows;
-};
-
 void oneStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
   auto* agg = static_cast<OneRow*>(sqlite3_aggregate_context(ctx, sizeof(OneRow)));
   if (!agg) return sqlite3_result_error_nomem(ctx);
@@ -94,30 +93,6 @@ void oneFinal(sqlite3_context* ctx) {
   sqlite3_result_value(ctx, agg->value);
   sqlite3_value_free(agg->value);
   agg->value = nullptr;
-}
-
-}  // namespace
-
-void registerSqlFunctions(sqlite3* db, SessionState* st) {
-  struct Def {
-    const char* name;
-    int argc;
-    void (*fn)(sqlite3_context*, int, sqlite3_value**);
-  };
-  static const Def defs[] = {
-      {"ora_to_char", 1, fnToChar}, {"ora_to_char", 2, fnToChar},
-      {"ora_trunc", 1, fnTrunc}, {"ora_trunc", 2, fnTrunc},
-      {"ora_user", 0, fnUser}, {"ora_sysdate", 0, fnSysdate},
-      {"ora_get_empresa", 0, fnGetEmpresa}, {"ora_permissao_empresa", 1, fnPermissaoEmpresa},
-  };
-  for (const Def& d : defs)
-    sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, st, d.fn, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "ora_one", 1, SQLITE_UTF8, nullptr, nullptr, oneStep, oneFinal, nullptr);
-  registerTextFunctions(db);
-  registerDateFunctions(db);
-  registerAggregateFunctions(db);
-  registerNumberFunctions(db);
-  registerRownumFunctions(db);
 }
 
 }  // namespace embedded

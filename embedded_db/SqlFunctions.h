@@ -1,16 +1,16 @@
 #pragma once
-// The ora_ functions that the SQL writer's texts call: Oracle's conversions
-// (numbers print as the server prints them, '' is null, texts convert to
-// numbers and dates), its text and date functions (the number functions
-// are in NumberFunctions.h), the session's server
-// functions (USER, SYSDATE, the session company, the company grants) and the
-// one-row check of scalar subqueries.
+// The ora_ functions of the server itself: TO_CHAR and TRUNC of a value of
+// either kind (a date or a number), the session's server functions (USER,
+// SYSDATE, the session company, the company grants) and the one-row check of
+// scalar subqueries. The text, date and number functions have files of their
+// own; FunctionTable.h lists them all.
 #include <QByteArray>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace embedded {
 
@@ -23,7 +23,15 @@ struct SessionState {
   bool nlsSet = false;              // KALMO.SET_NLS_PARAMETERS ran
 };
 
-// Registers the functions on the connection; state must outlive it.
-void registerSqlFunctions(sqlite3* db, SessionState* state);
+// The implementations (see FunctionTable.cpp). The session's functions read
+// the SessionState given as the functions' user data.
+void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnUser(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnSysdate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnGetEmpresa(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnPermissaoEmpresa(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void oneStep(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void oneFinal(sqlite3_context* ctx);
 
 }  // namespace embedded

@@ -2,7 +2,7 @@
 // Writes an analysed statement as SQLite SQL. Oracle semantics that SQLite
 // lacks are written out: '' as NULL, decode with null matching null, implicit
 // conversions between numbers, texts and dates (through the ora_ functions of
-// SqlFunctions.h), nulls last in ascending order, ROWNUM limits, and scalar
+// FunctionTable.h), nulls last in ascending order, ROWNUM limits, and scalar
 // subqueries that fail when they return more than one row.
 //
 // Folding: given the class of each bound parameter (null, zero, other), the

@@ -11,6 +11,7 @@
 #include "embedded_db/Analyzer.h"
 #include "embedded_db/DateText.h"
 #include "embedded_db/Error.h"
+#include "embedded_db/FunctionTable.h"
 #include "embedded_db/ResultCache.h"
 #include "embedded_db/Session.h"
 #include "embedded_db/SqlWriter.h"
@@ -38,38 +39,6 @@ ParamClass classify(const platform::Value& v) {
     case platform::ValueKind::Bytes: return ParamClass::NonNull;
   }
   return ParamClass::Unknown;
-}
-
-// Whether a function SQLite resolved for a statement gives the same result
-// for the same arguments whenever it is called. Our own functions do, but
-// for those that read the clock: SYSDATE, and every function that reads a
-// date from its arguments' text, since a text lacking the year or month
-// takes them from today. Of SQLite's own functions only those the SQL writer
-// uses, which depend on their arguments and the rows alone, are known here;
-// any other function (random, changes, date('now'), ...) keeps the
-// statement out of the cache.
-bool resultOfArguments(std::string_view name) {
-  static constexpr std::string_view clock[] = {
-      "ora_sysdate", "ora_to_date", "ora_date", "ora_date_add", "ora_date_diff", "ora_trunc", "ora_trunc_date",
-      "ora_round_date", "ora_to_char_date", "ora_add_months", "ora_add_interval", "ora_months_between",
-      "ora_last_day", "ora_next_day", "ora_extract"};
-  static constexpr std::string_view sqlite[] = {
-      "coalesce", "nullif", "count", "min", "max", "like", "row_number", "rank", "dense_rank",
-      "ntile", "lag", "lead", "first_value", "last_value"};
-  auto lower = [](std::string_view n) {
-    std::string l(n);
-    for (char& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return l;
-  };
-  const std::string n = lower(name);
-  if (n.rfind("ora_", 0) == 0) {
-    for (std::string_view c : clock)
-      if (n == c) return false;
-    return true;
-  }
-  for (std::string_view f : sqlite)
-    if (n == f) return true;
-  return false;
 }
 
 void appendBytes(std::string& key, const void* data, std::size_t size) {
@@ -191,7 +160,7 @@ const Statement::Form& Statement::formFor(const QString& sql) {
   session_->functionsSeen = nullptr;
   if (rc != SQLITE_OK) raise(rc);
   form.cacheable = ast_.kind == StatementKind::Select;
-  for (const std::string& f : functions) form.cacheable = form.cacheable && resultOfArguments(f);
+  for (const std::string& f : functions) form.cacheable = form.cacheable && resultMayBeKept(f);
   return forms_.emplace(sql, form).first->second;
 }
 

@@ -19,15 +19,12 @@
 // - the same SQLite text with the same bound values (SQLite type and exact
 //   bytes) and the same column types, so SQLite is given the same run and
 //   its values become the same cells;
-// - the statement calls only functions whose result depends on their
-//   arguments alone. SQLite lists every function of the form it prepares
-//   (subqueries included) to the authorizer; a form calling anything that
-//   reads the clock (SYSDATE, text read as a date, which fills what it lacks
-//   from today, SQLite's own date and random functions) or any function not
-//   known as such is never cached. A function of our own that reads the
-//   clock must be named in Statement.cpp's list; one that reads session
-//   state must have that state changed only by statements other than
-//   queries;
+// - the statement calls only functions whose result does not read the
+//   clock. SQLite lists every function of the form it prepares (subqueries
+//   included) to the authorizer; a form calling a function that the table of
+//   functions (FunctionTable.h) marks as reading the clock, or any function
+//   not in it, is never cached. A function that reads session state is
+//   cached: that state changes only by statements other than queries;
 // - nothing that could change the answer happened since the result was
 //   made: no commit by another connection (the data version of the main
 //   database, read before the query starts; the dialect can neither attach

@@ -19,6 +19,67 @@ std::string_view pointAt(std::string_view s, const std::vector<size_t>& cp, size
   return s.substr(cp[k], end - cp[k]);
 }
 
+// Strips the characters of set from the left and/or the right of s.
+std::string_view trimmed(std::string_view s, std::string_view set, bool left, bool right) {
+  if (std::all_of(set.begin(), set.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    // An ASCII byte of UTF-8 is always a whole character.
+    size_t b = 0, e = s.size();
+    if (left) while (b < e && set.find(s[b]) != std::string_view::npos) ++b;
+    if (right) while (e > b && set.find(s[e - 1]) != std::string_view::npos) --e;
+    return s.substr(b, e - b);
+  }
+  std::vector<size_t> cp = codePoints(s);
+  size_t b = 0, e = cp.size();
+  auto inSet = [&](size_t k) { return set.find(pointAt(s, cp, k)) != std::string_view::npos; };
+  if (left) while (b < e && inSet(b)) ++b;
+  if (right) while (e > b && inSet(e - 1)) --e;
+  if (b == e) return {};
+  const size_t from = cp[b], to = e < cp.size() ? cp[e] : s.size();
+  return s.substr(from, to - from);
+}
+
+void trimWith(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, bool right) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::string s = textValue(argv[0]);
+  const std::string set = argc > 1 ? textValue(argv[1]) : std::string(" ");
+  resultText(ctx, std::string(trimmed(s, set, left, right)));
+}
+
+void changeCase(sqlite3_context* ctx, sqlite3_value* v, bool upper) {
+  if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  std::string s = textValue(v);
+  bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    for (char& c : s) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
+    return resultText(ctx, s);
+  }
+  QString q = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+  QByteArray r = (upper ? q.toUpper() : q.toLower()).toUtf8();
+  resultCappedText(ctx, r.toStdString());
+}
+
+// LPAD/RPAD(s, n [, fill]): s cut or padded to n characters, the result cut
+// at 4000 bytes like every character function's; only those bytes are built.
+void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::string s = textValue(argv[0]);
+  long long n;
+  if (!wholeArg(ctx, argv[1], n)) return;
+  const std::string fill = argc > 2 ? textValue(argv[2]) : std::string(" ");
+  if (n < 1 || fill.empty()) return sqlite3_result_null(ctx);
+  const std::vector<size_t> cp = codePoints(s);
+  if (static_cast<long long>(cp.size()) >= n)
+    return resultCappedText(ctx, std::string_view(s).substr(0, static_cast<size_t>(n) < cp.size() ? cp[n] : s.size()));
+  const std::vector<size_t> fcp = codePoints(fill);
+  std::string out = left ? std::string() : s;
+  for (long long k = 0, need = n - static_cast<long long>(cp.size()); k < need && out.size() <= kMaxTextBytes; ++k)
+    out += pointAt(fill, fcp, static_cast<size_t>(k) % fcp.size());
+  if (left && out.size() <= kMaxTextBytes) out += s;
+  resultCappedText(ctx, out);
+}
+
+}  // namespace
+
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string s;
   for (int i = 0; i < argc; ++i) {
@@ -53,34 +114,10 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   resultText(ctx, s.substr(from, to - from));
 }
 
-// Strips the characters of set from the left and/or the right of s.
-std::string_view trimmed(std::string_view s, std::string_view set, bool left, bool right) {
-  if (std::all_of(set.begin(), set.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    // An ASCII byte of UTF-8 is always a whole character.
-    size_t b = 0, e = s.size();
-    if (left) while (b < e && set.find(s[b]) != std::string_view::npos) ++b;
-    if (right) while (e > b && set.find(s[e - 1]) != std::string_view::npos) --e;
-    return s.substr(b, e - b);
-  }
-  std::vector<size_t> cp = codePoints(s);
-  size_t b = 0, e = cp.size();
-  auto inSet = [&](size_t k) { return set.find(pointAt(s, cp, k)) != std::string_view::npos; };
-  if (left) while (b < e && inSet(b)) ++b;
-  if (right) while (e > b && inSet(e - 1)) --e;
-  if (b == e) return {};
-  const size_t from = cp[b], to = e < cp.size() ? cp[e] : s.size();
-  return s.substr(from, to - from);
-}
-
-void trimWith(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, bool right) {
-  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  const std::string s = textValue(argv[0]);
-  const std::string set = argc > 1 ? textValue(argv[1]) : std::string(" ");
-  resultText(ctx, std::string(trimmed(s, set, left, right)));
-}
-
 void fnTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimWith(ctx, argc, argv, true, true); }
+
 void fnLTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimWith(ctx, argc, argv, true, false); }
+
 void fnRTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimWith(ctx, argc, argv, false, true); }
 
 // TRIM([LEADING | TRAILING | BOTH] c FROM s): ora_trim_from(s, c, 'L' | 'T' | 'B').
@@ -93,20 +130,8 @@ void fnTrimFrom(sqlite3_context* ctx, int, sqlite3_value** argv) {
   resultText(ctx, std::string(trimmed(s, c, mode != "T", mode != "L")));
 }
 
-void changeCase(sqlite3_context* ctx, sqlite3_value* v, bool upper) {
-  if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  std::string s = textValue(v);
-  bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
-    for (char& c : s) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
-    return resultText(ctx, s);
-  }
-  QString q = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-  QByteArray r = (upper ? q.toUpper() : q.toLower()).toUtf8();
-  resultCappedText(ctx, r.toStdString());
-}
-
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) { changeCase(ctx, argv[0], true); }
+
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) { changeCase(ctx, argv[0], false); }
 
 // INITCAP: the first letter of each word upper case, the others lower case;
@@ -217,50 +242,8 @@ void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, code);
 }
 
-// LPAD/RPAD(s, n [, fill]): s cut or padded to n characters, the result cut
-// at 4000 bytes like every character function's; only those bytes are built.
-void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
-  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  const std::string s = textValue(argv[0]);
-  long long n;
-  if (!wholeArg(ctx, argv[1], n)) return;
-  const std::string fill = argc > 2 ? textValue(argv[2]) : std::string(" ");
-  if (n < 1 || fill.empty()) return sqlite3_result_null(ctx);
-  const std::vector<size_t> cp = codePoints(s);
-  if (static_cast<long long>(cp.size()) >= n)
-    return resultCappedText(ctx, std::string_view(s).substr(0, static_cast<size_t>(n) < cp.size() ? cp[n] : s.size()));
-  const std::vector<size_t> fcp = codePoints(fill);
-  std::string out = left ? std::string() : s;
-  for (long long k = 0, need = n - static_cast<long long>(cp.size()); k < need && out.size() <= kMaxTextBytes; ++k)
-    out += pointAt(fill, fcp, static_cast<size_t>(k) % fcp.size());
-  if (left && out.size() <= kMaxTextBytes) out += s;
-  resultCappedText(ctx, out);
-}
-
 void fnLPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }
+
 void fnRPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, false); }
-
-}  // namespace
-
-void registerTextFunctions(sqlite3* db) {
-  struct Def {
-    const char* name;
-    int argc;
-    void (*fn)(sqlite3_context*, int, sqlite3_value**);
-  };
-  static const Def defs[] = {
-      {"ora_concat", -1, fnConcat}, {"ora_substr", 2, fnSubstr}, {"ora_substr", 3, fnSubstr},
-      {"ora_trim", 1, fnTrim},      {"ora_ltrim", 1, fnLTrim},   {"ora_ltrim", 2, fnLTrim},
-      {"ora_rtrim", 1, fnRTrim},    {"ora_rtrim", 2, fnRTrim},   {"ora_upper", 1, fnUpper},
-      {"ora_lower", 1, fnLower},    {"ora_length", 1, fnLength}, {"ora_instr", 2, fnInstr},
-      {"ora_replace", 2, fnReplace}, {"ora_replace", 3, fnReplace}, {"ora_lpad", 2, fnLPad},
-      {"ora_lpad", 3, fnLPad},      {"ora_rpad", 2, fnRPad},     {"ora_rpad", 3, fnRPad},
-      {"ora_instr", 3, fnInstr},    {"ora_instr", 4, fnInstr},   {"ora_trim_from", 3, fnTrimFrom},
-      {"ora_initcap", 1, fnInitcap}, {"ora_translate", 3, fnTranslate}, {"ora_chr", 1, fnChr},
-      {"ora_ascii", 1, fnAscii},
-  };
-  for (const Def& d : defs)
-    sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, d.fn, nullptr, nullptr, nullptr);
-}
 
 }  // namespace embedded
