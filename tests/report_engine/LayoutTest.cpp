@@ -243,7 +243,8 @@ TEST(Layout, TextsAreMeasuredWithArialMetrics) {
   ReportFixture fx;
   fx.report.band(BandKind::Detail)->addLabel("kg", "Kg", {100, 0, 10, 3}, f, Alignment::Right);
   fx.addRows({{"A", "x"}});
-  const Item* kg = findText(fx.run()[0], "Kg");
+  const auto pages = fx.run();
+  const Item* kg = findText(pages[0], "Kg");
   ASSERT_TRUE(kg);
   // The width the definition was drawn with, and the right edge kept.
   EXPECT_NEAR(toMm(kg->w), 3.44, 0.05);

@@ -159,7 +159,8 @@ TEST(RelatorioLayout, LogoIsFetchedOnceInTheLifeOfTheReportEvenWhenTheFetchFails
     fx.gera();
     EXPECT_EQ(fx.buscasLogo, 1);
     EXPECT_EQ(fx.relatorio->ppRelatorio.findComponent("ppImage1")->tag(), 1);
-    for (const Item& i : fx.gera().at(0).items) EXPECT_NE(i.kind, ItemKind::Image);
+    const auto paginas = fx.gera();
+    for (const Item& i : paginas.at(0).items) EXPECT_NE(i.kind, ItemKind::Image);
   }
   {
     RelatorioFixture fx;
