@@ -370,7 +370,7 @@ class Writer {
       } else if (item.position > 0) {
         s = QString::number(item.position);
       } else {
-        s = expr(*item.expr);
+        s = constantTerm(*item.expr);
         if (mayBeWideNumber(*item.expr)) s = "ora_key(" + s + ")";
       }
       s += item.descending ? " DESC" : " ASC";
@@ -413,7 +413,16 @@ class Writer {
       case Function::Nvl:
       case Function::Decode: {
         FoldTarget t = foldTarget(e);
-        if (t.folded) return t.expr ? coerced(*t.expr, e.type) : QString("NULL");
+        if (t.folded) {
+          if (!t.expr) return QString("NULL");
+          const QString plain = expr(*t.expr);
+          const QString sql = coerce(plain, *t.expr, e.type);
+          // A column left in place of the call stays an expression ("+"):
+          // bare, it would bring its affinity into the comparison around
+          // the call, which has none, and change how SQLite compares it
+          // with a value of another type.
+          return t.expr->kind == ExprKind::Column && sql == plain ? "+" + sql : sql;
+        }
         if (e.function == Function::Nvl) return "COALESCE(" + args(e, e.type) + ")";
         return decode(e);
       }
@@ -962,11 +971,15 @@ class Writer {
 
   static QString stepColumn(const FromItem& f, int column) { return quoteIdent(QString("%1_%2").arg(f.sqlAlias).arg(column)); }
 
-  // A GROUP BY term; a number literal there is a constant, where SQLite
-  // would read the position of a result column.
-  QString groupTerm(const Expr& e) {
-    const bool literal = e.kind == ExprKind::NumberLit || (e.kind == ExprKind::Negate && e.args[0]->kind == ExprKind::NumberLit);
-    return literal ? "CAST(" + expr(e) + " AS NUMERIC)" : expr(e);
+  // A GROUP BY term, or an ORDER BY item that is an expression. A whole
+  // number written bare there (a literal, or what folding left of an nvl or
+  // a decode) is a constant to the server, where SQLite would read the
+  // position of a result column.
+  QString constantTerm(const Expr& e) {
+    const QString sql = expr(e);
+    bool whole = false;
+    sql.toLongLong(&whole);
+    return whole ? "CAST(" + sql + " AS NUMERIC)" : sql;
   }
 
   // FROM, WHERE, GROUP BY, HAVING and the ROWNUM limit of a core. Rows are
@@ -990,7 +1003,7 @@ class Writer {
     }
     if (!c.groupBy.empty()) {
       QStringList g;
-      for (const ExprPtr& e : c.groupBy) g << groupTerm(*e);
+      for (const ExprPtr& e : c.groupBy) g << constantTerm(*e);
       sql += " GROUP BY " + g.join(", ");
     }
     if (c.having) sql += " HAVING " + condition(*c.having, true);
