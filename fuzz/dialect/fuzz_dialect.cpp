@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "embedded_db/Analyzer.h"
-#include "embedded_db/Catalog.h"
 #include "embedded_db/Database.h"
 #include "embedded_db/Parser.h"
 #include "embedded_db/SqlWriter.h"
+#include "fuzz/SuiteCatalog.h"
 
 namespace {
 
@@ -30,15 +30,6 @@ embedded::Database& database() {
     return d;
   }();
   return *db;
-}
-
-const embedded::Catalog& catalog() {
-  static embedded::Catalog c = [] {
-    embedded::Catalog cat;
-    cat.load(database().nativeHandle());
-    return cat;
-  }();
-  return c;
 }
 
 // SQLite may refuse a translation only for its own size limits.
@@ -68,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   try {
     embedded::StatementAst ast = embedded::parseStatement(sql);
-    embedded::analyzeStatement(ast, catalog(), {});
+    embedded::analyzeStatement(ast, fuzzing::suiteCatalog(), {});
     checkWithSqlite(embedded::writeSql(ast, {}));
     embedded::WriteOptions folded;
     for (int i = 0; i < ast.parameterNames.size(); ++i)
