@@ -90,7 +90,6 @@ class Generator::Context : public RenderContext {
 
 Generator::Generator(Report& report, FontSet& fonts, Output output)
     : report_(report),
-      fonts_(fonts),
       renderer_(fonts),
       printTime_(report.fixedPrintTime() ? *report.fixedPrintTime() : platform::DateTime::now()),
       countOnly_(output == Output::Count) {

@@ -108,7 +108,6 @@ class Generator {
   void forgetMemo(Memos::iterator memo);
 
   Report& report_;
-  FontSet& fonts_;
   BandRenderer renderer_;
   platform::DateTime printTime_;
   std::vector<std::unique_ptr<Run>> runs_;

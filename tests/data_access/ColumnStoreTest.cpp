@@ -55,7 +55,9 @@ TEST(ColumnStore, IntegerNullsStayOnTheirRowsThroughLoadAndEdits) {
     for (cds.first(); !cds.eof(); cds.next(), ++r) {
       const Value got = cds.fieldValue(0);
       ASSERT_EQ(got.isNull(), expected[r].isNull()) << when << ", row " << r;
-      if (!got.isNull()) ASSERT_EQ(got.toInt(), expected[r].toInt()) << when << ", row " << r;
+      if (!got.isNull()) {
+        ASSERT_EQ(got.toInt(), expected[r].toInt()) << when << ", row " << r;
+      }
       ASSERT_EQ(cds.fieldValue(1).isNull(), r % 3 == 0) << when << ", row " << r;
     }
   };

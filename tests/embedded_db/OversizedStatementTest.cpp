@@ -89,8 +89,8 @@ TEST(OversizedStatementTest, TextResultsStopAtTheCharacterLimit) {
   const char* const tooLong[] = {
       "select rpad('x', 3000, 'y') || rpad('x', 3000, 'y') from dual",
       "select concat(rpad('x', 4000), 'y') from dual",
-      "select listagg(rpad('x', 1000, 'x')) within group (order by 1) from "
-      "(select 1 from dual union all select 2 from dual union all select 3 from dual union all select 4 from dual union all select 5 from dual)",
+      ("select listagg(rpad('x', 1000, 'x')) within group (order by 1) from "
+       "(select 1 from dual union all select 2 from dual union all select 3 from dual union all select 4 from dual union all select 5 from dual)"),
   };
   for (const char* sql : tooLong) {
     SCOPED_TRACE(sql);

@@ -19,7 +19,7 @@ namespace {
 Value day(int y, int m, int d) { return Value(platform::DateTime::fromDate(QDate(y, m, d))); }
 
 struct Filters {
-  Value linha = 0.0, ordem = 0.0, inicial, final_, abate, caixa;
+  Value linha = 0.0, ordem = 0.0, inicial{}, final_{}, abate{}, caixa{};
 };
 
 class ReportStatementsTest : public ::testing::Test {

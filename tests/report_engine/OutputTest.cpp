@@ -149,7 +149,9 @@ TEST(PdfOutput, RepeatedPagesShareTheirContentStream) {
   for (int i = 0; i < 6; ++i) {
     EXPECT_TRUE(pages[i].contains(QString::fromUtf8("Açougue"))) << i;
     EXPECT_EQ(pages[i].contains("Caixa"), !expected[i].isEmpty()) << i;
-    if (!expected[i].isEmpty()) EXPECT_TRUE(pages[i].contains(expected[i])) << i;
+    if (!expected[i].isEmpty()) {
+      EXPECT_TRUE(pages[i].contains(expected[i])) << i;
+    }
   }
 }
 

@@ -21,8 +21,8 @@ const char* const kLinha3[] = {
     "insert into kalmo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa) values (3, 2, 'Linha Miúdos', 1)",
     "insert into kalmo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, codigo_empresa, descricao) values (300, 3, 2, 'Miúdos')",
     "insert into kalmo_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, data) values (3000, 300, DATE '2024-03-02')",
-    "insert into kalmo_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, data_abate, valor_ph, sequencia_abate, dia) "
-    "values (3, DATE '2024-03-01', 6.1, NULL, '997')",
+    ("insert into kalmo_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, data_abate, valor_ph, sequencia_abate, dia) "
+     "values (3, DATE '2024-03-01', 6.1, NULL, '997')"),
     "insert into kalmo_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_item_rastreado) values (3, 3)",
     "insert into kalmo_pcp.lote_entrada (id_lote_entrada, numero_caixa, id_item_recepcao_produto) values (6, 7006, 3)",
     "insert into kalmo_pec.pesagem_desossa values (3000, NULL, 2, 6, '00000000000006A', 3.5)",

@@ -36,8 +36,8 @@ const char* const kInserts[] = {
     "insert into kalmo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado) values (1, 1)",
     "insert into kalmo_pec.registro_abate (id_registro_abate, data_abate, sequencia_abate, id_lote_abate) values (3, DATE '2024-03-05', 1, 1)",
     // The received traced item with A's document number.
-    "insert into kalmo_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, data_abate, valor_ph, sequencia_abate, dia) "
-    "values (1, DATE '2024-02-28', 5.8, 7, '105001')",
+    ("insert into kalmo_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, data_abate, valor_ph, sequencia_abate, dia) "
+     "values (1, DATE '2024-02-28', 5.8, 7, '105001')"),
     "insert into kalmo_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_item_rastreado) values (1, 1)",
     // Storage.
     "insert into kalmo_mat.camara (id_camara, descricao) values (1, 'Câmara 1')",

@@ -120,7 +120,9 @@ TEST_F(SessionSetup, RolePasswordSettingMustBePresentAndSafe) {
         FAIL() << "the open should fail";
       } catch (const platform::Error& e) {
         EXPECT_TRUE(e.message().contains("RASTREIO_ROLE_PASSWORD"));
-        if (c.value && *c.value) EXPECT_FALSE(e.message().contains(c.value));
+        if (c.value && *c.value) {
+          EXPECT_FALSE(e.message().contains(c.value));
+        }
       }
       EXPECT_TRUE(script_->executed.empty());
     }
