@@ -19,13 +19,16 @@ SinkThread::~SinkThread() {
 void SinkThread::run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    sinkWaits_ = true;
     changed_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
+    sinkWaits_ = false;
     if (stop_) return;
     Page page = std::move(waiting_.front());
     waiting_.pop_front();
     busy_ = true;
+    const bool wake = callerWaits_;
     lock.unlock();
-    changed_.notify_all();
+    if (wake) changed_.notify_all();
     std::exception_ptr error;
     try {
       sink_.addPage(page);
@@ -39,7 +42,7 @@ void SinkThread::run() {
       waiting_.clear();
       stop_ = true;
     }
-    changed_.notify_all();
+    if (callerWaits_) changed_.notify_all();
   }
 }
 
@@ -50,16 +53,23 @@ void SinkThread::rethrow() {
 void SinkThread::add(const Page& page) {
   Page copy = page;
   std::unique_lock<std::mutex> lock(mutex_);
+  callerWaits_ = true;
   changed_.wait(lock, [this] { return error_ || waiting_.size() < maxWaiting_; });
+  callerWaits_ = false;
   rethrow();
   waiting_.push_back(std::move(copy));
+  // A waiting sink is woken for a batch of pages, not for each.
+  const bool wake = sinkWaits_ && waiting_.size() >= (maxWaiting_ + 1) / 2;
   lock.unlock();
-  changed_.notify_all();
+  if (wake) changed_.notify_all();
 }
 
 void SinkThread::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
+  changed_.notify_all();  // the pages of a batch not yet full
+  callerWaits_ = true;
   changed_.wait(lock, [this] { return error_ || (waiting_.empty() && !busy_); });
+  callerWaits_ = false;
   rethrow();
 }
 

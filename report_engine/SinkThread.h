@@ -42,6 +42,10 @@ class SinkThread {
   std::deque<Page> waiting_;
   bool busy_ = false;  // the sink is on a page
   bool stop_ = false;
+  // Who waits for the other (so that a side that is busy is not woken for
+  // nothing: a wake-up costs more than a page's hand-over).
+  bool sinkWaits_ = false;
+  bool callerWaits_ = false;
   std::exception_ptr error_;
   std::thread thread_;
 };
