@@ -1,7 +1,8 @@
 #include "report_engine/DefinitionState.h"
 
-#include <QDataStream>
-#include <QIODevice>
+#include <QByteArray>
+#include <QString>
+#include <type_traits>
 
 #include "report_engine/Band.h"
 #include "report_engine/Components.h"
@@ -12,9 +13,36 @@ namespace report {
 
 namespace {
 
-void writeFont(QDataStream& out, const FontSpec& f) { out << f.family << f.sizePt << f.bold << f.italic << f.color; }
+// The settings as bytes, each value in its own bytes and each text with its
+// length first, so that equal bytes mean equal settings. (Taken once per
+// section printed: a plain buffer, not a stream over a device.)
+class StateWriter {
+ public:
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  StateWriter& operator<<(T v) {
+    bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return *this;
+  }
+  StateWriter& operator<<(const QString& s) {
+    *this << static_cast<qint64>(s.size());
+    bytes_.append(reinterpret_cast<const char*>(s.constData()), s.size() * static_cast<qsizetype>(sizeof(QChar)));
+    return *this;
+  }
+  StateWriter& operator<<(const QByteArray& b) {
+    *this << static_cast<qint64>(b.size());
+    bytes_.append(b);
+    return *this;
+  }
+  QByteArray take() { return std::move(bytes_); }
 
-void writeComponent(QDataStream& out, const Component& c) {
+ private:
+  QByteArray bytes_;
+};
+
+void writeFont(StateWriter& out, const FontSpec& f) { out << f.family << f.sizePt << f.bold << f.italic << f.color; }
+
+void writeComponent(StateWriter& out, const Component& c) {
   const RectMm& b = c.bounds();
   out << static_cast<int>(c.kind()) << c.visible() << b.left << b.top << b.width << b.height;
   if (auto* t = dynamic_cast<const TextComponent*>(&c)) {
@@ -34,7 +62,7 @@ void writeComponent(QDataStream& out, const Component& c) {
   if (auto* s = dynamic_cast<const SubReport*>(&c)) out << definitionState(s->child());
 }
 
-void writeBand(QDataStream& out, const Band* band) {
+void writeBand(StateWriter& out, const Band* band) {
   out << (band != nullptr);
   if (!band) return;
   out << band->visible() << band->heightMm() << static_cast<int>(band->heightMode())
@@ -45,8 +73,7 @@ void writeBand(QDataStream& out, const Band* band) {
 }  // namespace
 
 QByteArray definitionState(const Report& report) {
-  QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
+  StateWriter out;
   const PageSetup& ps = report.effectivePageSetup();
   out << ps.pageWidthMm() << ps.pageHeightMm() << ps.marginLeftMm << ps.marginTopMm << ps.marginRightMm
       << ps.marginBottomMm;
@@ -62,7 +89,7 @@ QByteArray definitionState(const Report& report) {
     writeBand(out, &g->header());
     writeBand(out, &g->footer());
   }
-  return bytes;
+  return out.take();
 }
 
 }  // namespace report

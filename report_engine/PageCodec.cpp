@@ -12,11 +12,14 @@ namespace report::codec {
 void damaged() { throw platform::Error(QStringLiteral("The archive is damaged")); }
 
 void putVarint(std::string& out, std::uint64_t v) {
+  char bytes[10];
+  int n = 0;
   while (v >= 0x80) {
-    out.push_back(static_cast<char>((v & 0x7F) | 0x80));
+    bytes[n++] = static_cast<char>((v & 0x7F) | 0x80);
     v >>= 7;
   }
-  out.push_back(static_cast<char>(v));
+  bytes[n++] = static_cast<char>(v);
+  out.append(bytes, static_cast<std::size_t>(n));
 }
 
 void putSigned(std::string& out, std::int64_t v) {
