@@ -69,6 +69,26 @@ void configure(Session& s) {
   sqlite3_set_authorizer(s.db, authorize, &s);
 }
 
+// Readers beside a writer: with the write-ahead log a commit of another
+// process never waits for this connection's reads, nor its reads for that
+// commit (with the rollback journal every commit locks readers out, and they
+// wait in growing sleeps). The mode stays with the file, for every later
+// connection. The log and its index are files beside the database, so the
+// mode is chosen only where the folder may be written; elsewhere, and when
+// another process keeps the file busy past a short wait, the file keeps its
+// rollback journal for this connection.
+void useWriteAheadLog(Session& s, const QByteArray& file) {
+  const qsizetype slash = file.lastIndexOf('/');
+  const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : file.left(slash);
+  if (::access(folder.constData(), W_OK) != 0) return;
+  sqlite3_busy_timeout(s.db, 200);
+  try {
+    s.execInternal("PRAGMA journal_mode = WAL");
+  } catch (const Error&) {
+  }
+  sqlite3_busy_timeout(s.db, 5000);
+}
+
 QString openErrorText(sqlite3* db, int rc) {
   return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
@@ -146,6 +166,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& use
       throw Error(QString("The file %1 is not a suite database (%2)").arg(path, e.message()));
     }
     if (!suite) throw Error(QString("The file %1 is not a suite database (it has no accounts)").arg(path));
+    if (!session->readOnly) useWriteAheadLog(*session, file);
     auto grants = verifyAccount(session->db, user, password);
     if (!grants) throw Error("ORA-01017: invalid username/password; logon denied");
     session->state.user = user.trimmed().toUpper().toUtf8();

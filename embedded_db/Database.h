@@ -10,9 +10,19 @@
 // Statements are prepared with Database::prepare (see Statement.h); data
 // changes commit when the statement succeeds.
 //
-// Files: opening never creates a missing file and never writes to it; a
-// read-only file serves queries and refuses changes with a clear error; a
-// file that is not a suite database is refused by name.
+// Files: opening never creates a missing file; a read-only file serves
+// queries and refuses changes with a clear error; a file that is not a suite
+// database is refused by name.
+//
+// Concurrent use: any number of processes may read the file while one of
+// them writes. Opening a file that may be written, in a folder that may be
+// written, puts it in SQLite's write-ahead log mode (kept by the file, with
+// the files "-wal" and "-shm" beside it while it is open), in which readers
+// never wait for a writer's commit nor a writer for the readers. Writers
+// take turns: one waits up to five seconds for another's transaction, then
+// fails with ORA-00054. A file that stays in the rollback journal (a folder
+// that may not be written) lets readers and a writer take turns the same
+// way, each commit locking the readers out while it lasts.
 #include <QString>
 #include <cstddef>
 #include <memory>

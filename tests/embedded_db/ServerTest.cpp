@@ -116,6 +116,29 @@ TEST_F(ServerFileTest, AFileLockedByAnotherProcessIsSaidToBeLocked) {
   EXPECT_NO_THROW(embedded::Database::open(path_, kUser, kPassword));
 }
 
+TEST_F(ServerFileTest, ReadersGoOnWhileAnotherProcessWrites) {
+  // Opened in a folder that may be written, the file takes the write-ahead
+  // log: a reader then never waits for a writer's transaction, which with the
+  // rollback journal locked it out (ORA-00054 after five seconds).
+  embedded::Database::open(path_, kUser, kPassword).reset();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &other), SQLITE_OK);
+  sqlite3_stmt* mode = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+  sqlite3_finalize(mode);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE kalmo_ven__produto SET descricao = 'nova'", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  auto db = embedded::Database::open(path_, kUser, kPassword);
+  db->execute(QString("SET ROLE KALMO_USER IDENTIFIED BY %1").arg(kRolePassword));
+  EXPECT_EQ(rows(*db, "select count(*) from kalmo_ven.produto where descricao <> 'nova'").join(',').toStdString(), "2");
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(rows(*db, "select count(*) from kalmo_ven.produto where descricao = 'nova'").join(',').toStdString(), "2");
+  sqlite3_close(other);
+}
+
 TEST_F(ServerFileTest, ReadOnlyFileServesQueriesAndRefusesChanges) {
   // A file without write permission opens read-only; as root (who writes
   // any file) the read-only open is asked for explicitly.

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -211,7 +212,20 @@ TEST(HostExport, AnOutputThatIsTheDatabaseIsRefusedAndTheDatabaseStays) {
   ASSERT_TRUE(QFile::copy(demoDatabase(), db));
   const QString link = dir.filePath("link.db");
   ASSERT_TRUE(QFile::link(db, link));
-  const QByteArray before = contentOf(db);
+  // The database as it reads (its file changes when opened: see its journal
+  // mode), and the file itself.
+  auto weighings = [&] {
+    return runRastreio({"sql", "--server", db, "--company", "1", "-e", "select count(*) from kalmo_pec.pesagem_desossa"})
+        .out;
+  };
+  const QString before = weighings();
+  ASSERT_TRUE(before.startsWith("COUNT(*)\n")) << before.toStdString();
+  auto inode = [&] {
+    struct stat st {};
+    ::stat(db.toUtf8().constData(), &st);
+    return st.st_ino;
+  };
+  const ino_t file = inode();
   const struct {
     const char* command;
     const char* format;
@@ -235,10 +249,11 @@ TEST(HostExport, AnOutputThatIsTheDatabaseIsRefusedAndTheDatabaseStays) {
     ProcessResult r = runRastreio(args);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("is the database being read")) << r.err.toStdString();
-    ASSERT_EQ(contentOf(db), before);
+    ASSERT_EQ(inode(), file);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
   }
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), (QStringList{"link.db", "suite.db"}));
+  EXPECT_EQ(weighings(), before);
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.db"}, QDir::Files | QDir::System), (QStringList{"link.db", "suite.db"}));
 }
 
 TEST(HostExport, AnImpossibleStoredDateFailsNamingTheColumnNeverPrintingAnotherDate) {

@@ -97,9 +97,13 @@ TEST(HostFiles, ASignalEndingAnXlsxExportLeavesNoTemporaryFile) {
                                SHIPPED_LIBRARY, "--out", out, "--format", "xlsx"});
     ASSERT_TRUE(p.waitForStarted());
     QDeadlineTimer deadline(60000);
-    auto names = [&] { return QString::fromStdString(entries(dir.path())).split('\n'); };
-    while (names().size() < 3 && !deadline.hasExpired()) QThread::msleep(20);
-    ASSERT_EQ(names().size(), 3) << "the export made no temporary file";
+    auto temporary = [&] {
+      for (const QString& name : QString::fromStdString(entries(dir.path())).split('\n'))
+        if (name.startsWith(".rastreio-") && name != ".rastreio-Other1.xlsx") return true;
+      return false;
+    };
+    while (!temporary() && !deadline.hasExpired()) QThread::msleep(20);
+    ASSERT_TRUE(temporary()) << "the export made no temporary file";
     QThread::msleep(200);  // its workbook is closed, the export waits on the pipe
     ::kill(static_cast<pid_t>(p.processId()), signal);
     ASSERT_TRUE(p.waitForFinished(30000));
