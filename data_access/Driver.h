@@ -4,10 +4,10 @@
 // knows none.
 //
 // Errors: every operation reports a failure by throwing data::DatabaseError
-// with the database's message. A driver builds its messages without the
-// password: no message holds it or depends on it (no masking afterwards,
-// which would spell a short password out by the words it hides), and the
-// layers above pass the messages on as they are.
+// with the database's message and the server's error code. A driver builds
+// its messages without the password: no message holds it or depends on it
+// (no masking afterwards, which would spell a short password out by the
+// words it hides), and the layers above pass the messages on as they are.
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -21,10 +21,9 @@
 
 namespace data {
 
-class DatabaseError : public platform::Error {
- public:
-  using platform::Error::Error;
-};
+// The error type of every driver (see platform/Errors.h): the message and
+// the server's error code.
+using DatabaseError = platform::DatabaseError;
 
 // A read-only view of one cell of the current row, valid until the statement
 // moves to the next row. Text and bytes point into the driver's own buffer

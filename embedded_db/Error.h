@@ -1,16 +1,18 @@
 #pragma once
-// The embedded database's exception: a message for the user in the manner of
-// the server's errors ("ORA-00942: table or view does not exist"). Messages
+// The embedded database's exception: a database error (platform/Errors.h)
+// whose code is read from its message, written in the manner of the
+// server's errors ("ORA-00942: table or view does not exist"). Messages
 // never carry a password.
 #include <QString>
-#include <stdexcept>
+
+#include "embedded_db/ServerErrors.h"
+#include "platform/Errors.h"
 
 namespace embedded {
 
-class Error : public std::runtime_error {
+class Error : public platform::DatabaseError {
  public:
-  explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
-  QString message() const { return QString::fromUtf8(what()); }
+  explicit Error(const QString& message) : DatabaseError(message, serverErrorCode(message)) {}
 };
 
 }  // namespace embedded

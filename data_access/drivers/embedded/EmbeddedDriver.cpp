@@ -13,16 +13,6 @@
 namespace data {
 namespace {
 
-// Runs fn, turning the embedded database's errors into the layer's.
-template <typename Fn>
-auto guarded(Fn&& fn) -> decltype(fn()) {
-  try {
-    return fn();
-  } catch (const embedded::Error& e) {
-    throw DatabaseError(e.message());
-  }
-}
-
 ColumnInfo describe(const embedded::ResultColumn& c) {
   ColumnInfo info;
   info.name = c.name;
@@ -109,19 +99,19 @@ class EmbeddedStatement : public DriverStatement {
     platform::Value v = value;
     const bool dateType = type == DataType::Date || type == DataType::DateTime || type == DataType::DateTimeStamp;
     if (dateType && v.isNumber()) v = platform::Value(platform::DateTime(v.toFloat()));
-    guarded([&] { st_->bind(name, v); });
+    st_->bind(name, v);
   }
 
-  void execute() override { guarded([&] { st_->execute(); }); }
+  void execute() override { st_->execute(); }
   int columnCount() const override { return static_cast<int>(columns_.size()); }
   ColumnInfo column(int index) const override { return columns_.at(index); }
-  bool next() override { return guarded([&] { return st_->next(); }); }
+  bool next() override { return st_->next(); }
 
   // Every field of the cell is copied as it stands (the embedded cell leaves
   // the ones its kind does not use at zero, as a CellView expects): only the
   // kind is translated, by table.
   CellView cell(int column) const override {
-    const embedded::Cell c = guarded([&] { return st_->cell(column); });
+    const embedded::Cell c = st_->cell(column);
     CellView v;
     v.kind = c.kind < std::size(kCellKinds) ? kCellKinds[c.kind] : platform::ValueKind::Null;
     v.integer = c.integer;
@@ -161,20 +151,18 @@ void EmbeddedDriver::open(const ConnectionParams& params) {
   if (path.startsWith("embedded:", Qt::CaseInsensitive)) path = path.mid(9);
   const QString user = params.value("User_Name");
   const QString password = params.value("Password");
-  guarded([&] {
-    if (path == ":memory:") {
-      embedded::ServerSetup setup;
-      setup.user = user;
-      setup.password = password;
-      // Nothing of a memory database outlives the process: no stretching.
-      setup.hashIterations = 1;
-      if (params.contains("Role_Password")) setup.rolePassword = params.value("Role_Password");
-      else setup.rolePassword = platform::readSetting(platform::kSettingRolePassword).value_or(password);
-      database_ = embedded::Database::create(":memory:", setup);
-    } else {
-      database_ = embedded::Database::open(path, user, password);
-    }
-  });
+  if (path == ":memory:") {
+    embedded::ServerSetup setup;
+    setup.user = user;
+    setup.password = password;
+    // Nothing of a memory database outlives the process: no stretching.
+    setup.hashIterations = 1;
+    if (params.contains("Role_Password")) setup.rolePassword = params.value("Role_Password");
+    else setup.rolePassword = platform::readSetting(platform::kSettingRolePassword).value_or(password);
+    database_ = embedded::Database::create(":memory:", setup);
+  } else {
+    database_ = embedded::Database::open(path, user, password);
+  }
 }
 
 void EmbeddedDriver::close() {
@@ -198,13 +186,11 @@ QString EmbeddedDriver::serverDescription() const {
 
 std::unique_ptr<DriverStatement> EmbeddedDriver::prepare(const QString& sql) {
   if (!isOpen()) throw DatabaseError("ORA-03114: not connected to the database");
-  return guarded([&]() -> std::unique_ptr<DriverStatement> {
-    if (!pool_) pool_ = std::make_shared<EmbeddedStatementPool>();
-    const bool roleEnabled = database_->roleEnabled();
-    std::unique_ptr<embedded::Statement> st = pool_->take(sql, roleEnabled);
-    if (!st) st = database_->prepare(sql);
-    return std::make_unique<EmbeddedStatement>(database_, std::move(st), pool_, sql, roleEnabled);
-  });
+  if (!pool_) pool_ = std::make_shared<EmbeddedStatementPool>();
+  const bool roleEnabled = database_->roleEnabled();
+  std::unique_ptr<embedded::Statement> st = pool_->take(sql, roleEnabled);
+  if (!st) st = database_->prepare(sql);
+  return std::make_unique<EmbeddedStatement>(database_, std::move(st), pool_, sql, roleEnabled);
 }
 
 DriverEntry embeddedDriverEntry() {

@@ -34,10 +34,12 @@ using Handles = OdbcDriver::Handles;
 bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
 // The diagnostic records of a handle, "[state] message" each, as the driver
-// gives them. The password reaches the driver only in the connection text,
-// which its messages do not repeat.
+// gives them, and the native error number of the first (the server's code).
+// The password reaches the driver only in the connection text, which its
+// messages do not repeat.
 struct Diagnostics {
   QString text;
+  int code = 0;
   bool connectionError = false;  // a record of SQLSTATE class 08
 };
 
@@ -52,6 +54,7 @@ Diagnostics diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     if (!succeeded(SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &length))) break;
     const QString code = QString::fromLatin1(reinterpret_cast<char*>(state));
     if (code.startsWith("08")) d.connectionError = true;
+    if (i == 1) d.code = static_cast<int>(native);
     lines << QString("[%1] %2").arg(code, QString::fromUtf8(reinterpret_cast<char*>(text)).trimmed());
   }
   d.text = lines.isEmpty() ? QString("unknown ODBC error") : lines.join("; ");
@@ -467,9 +470,9 @@ void Handles::fail(const QString& what, SQLSMALLINT type, SQLHANDLE handle) {
   const Diagnostics d = diagnostics(type, handle);
   if (connected && (d.connectionError || connectionDead(dbc))) {
     disconnect();
-    throw DatabaseError("The connection to the database was lost: " + d.text);
+    throw DatabaseError("The connection to the database was lost: " + d.text, d.code);
   }
-  throw DatabaseError(what + ": " + d.text);
+  throw DatabaseError(what + ": " + d.text, d.code);
 }
 
 int loginTimeoutSeconds(const ConnectionParams& params) {
@@ -510,12 +513,12 @@ void OdbcDriver::open(const ConnectionParams& params) {
   std::memset(out, 0, sizeof out);  // the completed text may hold the password
   utf8.fill('\0');
   if (!succeeded(rc)) {
-    QString message = diagnostics(SQL_HANDLE_DBC, h_->dbc).text;
+    const Diagnostics d = diagnostics(SQL_HANDLE_DBC, h_->dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, h_->dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, h_->env);
     h_->dbc = SQL_NULL_HDBC;
     h_->env = SQL_NULL_HENV;
-    throw DatabaseError("Cannot connect to the database: " + message);
+    throw DatabaseError("Cannot connect to the database: " + d.text, d.code);
   }
   h_->connected = true;
 }
