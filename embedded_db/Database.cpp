@@ -78,9 +78,7 @@ void configure(Session& s) {
 // another process keeps the file busy past a short wait, the file keeps its
 // rollback journal for this connection.
 void useWriteAheadLog(Session& s, const QByteArray& file) {
-  const qsizetype slash = file.lastIndexOf('/');
-  const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : file.left(slash);
-  if (::access(folder.constData(), W_OK) != 0) return;
+  if (::access(platform::folderOfFile(file).constData(), W_OK) != 0) return;
   sqlite3_busy_timeout(s.db, 200);
   try {
     s.execInternal("PRAGMA journal_mode = WAL");

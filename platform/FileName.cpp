@@ -67,4 +67,10 @@ QByteArray fileNameBytes(QStringView name) {
   return bytes;
 }
 
+QByteArray folderOfFile(const QByteArray& file) {
+  const qsizetype slash = file.lastIndexOf('/');
+  if (slash < 0) return ".";
+  return slash == 0 ? QByteArray("/") : file.left(slash);
+}
+
 }  // namespace platform

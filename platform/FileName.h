@@ -24,4 +24,8 @@ QString fileNameFromBytes(QByteArrayView bytes);
 // The bytes of a name made by fileNameFromBytes or typed as text.
 QByteArray fileNameBytes(QStringView name);
 
+// The folder of a file, given as bytes: "." for a bare name, "/" for a file
+// in the root folder.
+QByteArray folderOfFile(const QByteArray& file);
+
 }  // namespace platform

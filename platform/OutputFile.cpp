@@ -17,12 +17,6 @@
 namespace platform {
 namespace {
 
-QByteArray folderOf(const QByteArray& file) {
-  const qsizetype slash = file.lastIndexOf('/');
-  if (slash < 0) return ".";
-  return slash == 0 ? QByteArray("/") : file.left(slash);
-}
-
 // The file that writing through `path` replaces: a symbolic link's target
 // when the link leads to an existing file, else the path itself.
 QByteArray replacedFile(const QByteArray& path) {
@@ -56,7 +50,7 @@ OutputFile::OutputFile(const QString& path) : path_(path) {
     keepMode_ = true;
     mode_ = st.st_mode & 07777;
   }
-  const QByteArray folder = folderOf(target_);
+  const QByteArray folder = folderOfFile(target_);
   // A file without a name, linked into the folder only when complete.
   fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd_ >= 0) return;
@@ -79,7 +73,7 @@ OutputFile::~OutputFile() {
 QByteArray OutputFile::freeNameBeside() const {
   const qsizetype slash = target_.lastIndexOf('/');
   const QByteArray base = target_.mid(slash + 1);
-  return folderOf(target_) + "/." + base + "." +
+  return folderOfFile(target_) + "/." + base + "." +
          QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
 }
 

@@ -194,9 +194,7 @@ void confereLinhas(FILE* linhas, const QString& path, MensagensDaBiblioteca& men
 class ArquivoTemporario {
  public:
   explicit ArquivoTemporario(const QString& path) {
-    const QByteArray alvo = platform::fileNameBytes(path);
-    const qsizetype barra = alvo.lastIndexOf('/');
-    pasta_ = barra < 0 ? QByteArray(".") : barra == 0 ? QByteArray("/") : alvo.left(barra);
+    pasta_ = platform::folderOfFile(platform::fileNameBytes(path));
     nome_ = pasta_ + "/.rastreio-XXXXXX.xlsx";
     const int fd = ::mkstemps(nome_.data(), 5);
     if (fd < 0) falha(path, platform::systemErrorText(errno));

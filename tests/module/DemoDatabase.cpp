@@ -1,9 +1,11 @@
 #include "tests/module/DemoDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace testing_support {
 namespace {
@@ -49,6 +51,15 @@ QString demoDatabase() {
     path = file;
   }
   return path;
+}
+
+bool changedDemoDatabase(const QString& path, const char* sqliteStatements) {
+  if (!QFile::copy(demoDatabase(), path)) return false;
+  sqlite3* handle = nullptr;
+  bool done = sqlite3_open(path.toUtf8().constData(), &handle) == SQLITE_OK &&
+              sqlite3_exec(handle, sqliteStatements, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(handle);
+  return done;
 }
 
 void useTestSettings() {

@@ -36,6 +36,11 @@ ProcessResult runShell(const QString& script, const QStringList& extraEnv = {});
 // Path of the demo database (made on first use).
 QString demoDatabase();
 
+// A copy of the demo database at path, changed by the SQLite statements
+// given (on its own tables, "kalmo_pec__registro_abate"); false when the
+// copy or a statement fails.
+bool changedDemoDatabase(const QString& path, const char* sqliteStatements);
+
 // A production order (id_tabela_pcp) of line 11 of the demo database that
 // has weighings.
 QString ordemDaLinha11();

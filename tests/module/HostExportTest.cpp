@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -181,11 +180,7 @@ TEST(HostExport, DatabaseFailureInTheMiddleLeavesTheExistingFileAsItWas) {
   // is gone from a copy of the demo database.
   QTemporaryDir dir;
   const QString db = dir.filePath("broken.db");
-  ASSERT_TRUE(QFile::copy(demoDatabase(), db));
-  sqlite3* handle = nullptr;
-  ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &handle), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(handle, "DROP TABLE kalmo_mat__camara", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(handle);
+  ASSERT_TRUE(changedDemoDatabase(db, "DROP TABLE kalmo_mat__camara"));
 
   const QString out = dir.filePath("report.pdf");
   {
@@ -260,13 +255,7 @@ TEST(HostExport, AnImpossibleStoredDateFailsNamingTheColumnNeverPrintingAnotherD
   // '1900-02-29' (1900 was no leap year) printed as 30/12/1899.
   QTemporaryDir dir;
   const QString db = dir.filePath("date.db");
-  ASSERT_TRUE(QFile::copy(demoDatabase(), db));
-  sqlite3* handle = nullptr;
-  ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &handle), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(handle, "update kalmo_pec__registro_abate set data_abate = '1900-02-29'", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
-  sqlite3_close(handle);
+  ASSERT_TRUE(changedDemoDatabase(db, "update kalmo_pec__registro_abate set data_abate = '1900-02-29'"));
   for (const char* format : {"pdf", "csv"}) {
     SCOPED_TRACE(format);
     const QString out = dir.filePath(QStringLiteral("r.") + format);

@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "tests/module/DemoDatabase.h"
 #include "tests/support/PdfStructure.h"
@@ -62,15 +61,9 @@ TEST(HostSpreadsheet, ANulInATextAndABinaryDecimalAreWrittenAlikeInBoth) {
   // 5.880000000000001), which the XLSX wrote with all its digits.
   QTemporaryDir dir;
   const QString db = dir.filePath("odd.db");
-  ASSERT_TRUE(QFile::copy(demoDatabase(), db));
-  sqlite3* handle = nullptr;
-  ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &handle), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(handle,
-                         "update kalmo_ven__produto set descricao = 'Capa' || char(0) || 'Filé';"
-                         "update kalmo_pec__historico_abertura_camara_item set valor_ph = 5.40 + 0.48;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(handle);
+  ASSERT_TRUE(changedDemoDatabase(db,
+                                  "update kalmo_ven__produto set descricao = 'Capa' || char(0) || 'Filé';"
+                                  "update kalmo_pec__historico_abertura_camara_item set valor_ph = 5.40 + 0.48;"));
   for (const char* format : {"csv", "xlsx"}) {
     ProcessResult r = runRastreio({"export", "--server", db, "--company", "1", "--library", SHIPPED_LIBRARY, "--linha",
                                    "11", "--format", format, "--out", dir.filePath(QStringLiteral("r.") + format)},

@@ -192,30 +192,10 @@ TEST(TextDrawing, CharactersTheFontLacksComeFromDejaVuSansInLayoutPdfAndArchive)
     EXPECT_TRUE(fontList.contains(QRegularExpression(R"([A-Z]{6}\+LiberationSans\s)")));
     const QString text = runProgram("pdftotext", {"-layout", dir.filePath(file), "-"});
     EXPECT_TRUE(text.contains(kCheck)) << qPrintable(text);
-  }
-}
-
-TEST(TextDrawing, CharactersNoFontHoldsReadBackAsThemselvesFromPdfAndArchive) {
-  // All are drawn with glyph 0, the box (whose drawing the test above
-  // compares); the text layer still holds each character, not the first of
-  // them for all.
-  QTemporaryDir dir;
-  MixedTexts fx;
-  fx.report.printToArchive(dir.filePath("r.raf"));
-  ArchiveReader archive(dir.filePath("r.raf"));
-  {
-    PdfWriter again(dir.filePath("again.pdf"));
-    again.begin("again");
-    again.addPage(archive.page(0));
-    again.end();
-  }
-  fx.report.printToPdf(dir.filePath("r.pdf"));
-  for (const char* file : {"r.pdf", "again.pdf"}) {
-    SCOPED_TRACE(file);
-    EXPECT_TRUE(testing_support::pdfStructureIsSound(dir.filePath(file)));
+    // What no face holds is drawn as the box (the test above compares the
+    // drawing) and reads back as each character, not as the first of them.
     const QStringList lines = runProgram("pdftotext", {"-raw", dir.filePath(file), "-"}).split('\n');
     EXPECT_TRUE(lines.contains(kNowhere)) << qPrintable(lines.join('\n'));
-    EXPECT_TRUE(lines.contains(kCheck));
   }
 }
 
