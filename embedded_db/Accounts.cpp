@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 #include "embedded_db/PasswordHash.h"
 
 namespace embedded {
@@ -15,13 +15,13 @@ void exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
-    throw Error("Cannot create the server tables: " + text);
+    throw serverError(msg::kCannotCreateServerTables, text);
   }
 }
 
 std::optional<StoredHash> readHash(sqlite3* db, const char* sql, const QString& key) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw Error(QString("Cannot read the accounts: %1").arg(sqlite3_errmsg(db)));
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw serverError(msg::kCannotReadAccounts, sqlite3_errmsg(db));
   QByteArray k = key.toUtf8();
   sqlite3_bind_text(st, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
   std::optional<StoredHash> out;
@@ -33,7 +33,7 @@ std::optional<StoredHash> readHash(sqlite3* db, const char* sql, const QString& 
   } else if (rc != SQLITE_DONE) {
     QString m = sqlite3_errmsg(db);
     sqlite3_finalize(st);
-    throw Error("Cannot read the accounts: " + m);
+    throw serverError(msg::kCannotReadAccounts, m);
   }
   sqlite3_finalize(st);
   return out;
@@ -50,13 +50,13 @@ void insertHashed(sqlite3* db, const char* sql, const QString& name, const QStri
   sqlite3_bind_int(st, 4, stored.iterations);
   int rc = sqlite3_step(st);
   sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) throw Error(QString("Cannot store the account %1: %2").arg(name, sqlite3_errmsg(db)));
+  if (rc != SQLITE_DONE) throw serverError(msg::kCannotStoreAccount, name, sqlite3_errmsg(db));
 }
 
 }  // namespace
 
 void createServerTables(sqlite3* db, const ServerSetup& setup) {
-  if (setup.user.trimmed().isEmpty()) throw Error("The account name is empty");
+  if (setup.user.trimmed().isEmpty()) throw serverError(msg::kAccountNameEmpty);
   exec(db,
        "CREATE TABLE sys_account (name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL);"
        "CREATE TABLE sys_role (name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL);"
@@ -89,12 +89,12 @@ bool hasServerTables(sqlite3* db) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('sys_account', 'sys_role')",
                          -1, &st, nullptr) != SQLITE_OK)
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw serverError(msg::kSqliteFailure, sqlite3_errmsg(db));
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
     QString m = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
-    throw Error(m);
+    throw serverError(msg::kSqliteFailure, m);
   }
   bool ok = sqlite3_column_int(st, 0) == 2;
   sqlite3_finalize(st);

@@ -16,7 +16,7 @@ struct sqlite3;
 namespace embedded {
 
 // Creates the server tables with the setup's account, role and grants.
-// Throws embedded::Error.
+// Throws platform::DatabaseError.
 void createServerTables(sqlite3* db, const ServerSetup& setup);
 
 // True when the database carries the server tables.

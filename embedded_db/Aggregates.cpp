@@ -99,7 +99,7 @@ void result(sqlite3_context* ctx, const Listagg* s) {
     if (!first) out += s->separator;
     out += e->value;
     first = false;
-    if (out.size() > kMaxTextBytes) return resultError(ctx, kConcatTooLong);
+    if (out.size() > kMaxTextBytes) return resultError(ctx, msg::kConcatenationTooLong);
   }
   resultText(ctx, out);
 }

@@ -6,7 +6,7 @@
 #include <set>
 #include <algorithm>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 #include "embedded_db/GroupRules.h"
 #include "embedded_db/NumberSql.h"
 #include "embedded_db/Rownum.h"
@@ -117,7 +117,7 @@ QString typeWord(const OraType& t) {
 // any of them.
 void requireSameType(const OraType& expected, const OraType& got) {
   if (expected.kind == OraType::Unknown || got.kind == OraType::Unknown || expected.kind == got.kind) return;
-  throw Error(QString("ORA-00932: inconsistent datatypes: expected %1 got %2").arg(typeWord(expected), typeWord(got)));
+  throw serverError(msg::kInconsistentDatatypes, typeWord(expected), typeWord(got));
 }
 
 struct Scope {
@@ -187,7 +187,7 @@ class Analyzer {
       analyzeQuery(*t.query, nullptr, false);
       defining_.pop_back();
       if (!t.columns.isEmpty() && t.columns.size() != static_cast<int>(t.query->columns.size()))
-        throw Error(QString("ORA-32038: number of WITH clause column names does not match number of elements in select-list (%1)").arg(t.name));
+        throw serverError(msg::kWithColumnNamesCount, t.name);
       commons_.push_back(&t);
     }
     struct Restore {
@@ -209,14 +209,13 @@ class Analyzer {
         q.columns = *cols;
       } else {
         if (cols->size() != q.columns.size())
-          throw Error("ORA-01789: query block has incorrect number of result columns");
+          throw serverError(msg::kQueryBlockColumnCount);
         for (size_t c = 0; c < cols->size(); ++c) {
           const OraType& a = q.columns[c].type;
           const OraType& b = (*cols)[c].type;
           bool compatible = a.kind == OraType::Unknown || b.kind == OraType::Unknown || a.kind == b.kind;
           if (!compatible)
-            throw Error(QString("ORA-01790: expression must have same datatype as corresponding expression (column %1)")
-                            .arg(c + 1));
+            throw serverError(msg::kCompoundColumnDatatype, c + 1);
           q.columns[c].type = unifyTypes(a, b);
         }
       }
@@ -241,7 +240,7 @@ class Analyzer {
         bool ok = false;
         int p = e.text.toInt(&ok);
         if (!ok || p < 1 || p > static_cast<int>(q.columns.size()))
-          throw Error("ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+          throw serverError(msg::kOrderByPositionInCompound);
         item.position = p;
         continue;
       }
@@ -263,7 +262,7 @@ class Analyzer {
           continue;
         }
       }
-      if (compound) throw Error("ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+      if (compound) throw serverError(msg::kOrderByPositionInCompound);
       Scope scope = makeScope(*q.terms[0].core, outer);
       FlagScope allowed(analyticAllowed_, true);
       analyzeExpr(e, &scope);
@@ -299,7 +298,7 @@ class Analyzer {
     for (auto& item : core.from) {
       if (!item->on) continue;
       analyzeCondition(*item->on, &scope);
-      if (containsRownum(*item->on)) throw Error("ORA-00900: ROWNUM in a join condition is not supported");
+      if (containsRownum(*item->on)) throw serverError(msg::kRownumInJoinCondition);
     }
     if (core.where) {
       {
@@ -348,14 +347,14 @@ class Analyzer {
             add(std::move(ref), from->columns[c].name);
           }
         }
-        if (!any) throw Error(QString("ORA-00904: %1: invalid identifier").arg(displayName(e.parts)));
+        if (!any) throw serverError(msg::kInvalidIdentifier, displayName(e.parts));
         continue;
       }
       {
         FlagScope allowed(analyticAllowed_, true);
         analyzeExpr(e, &scope);
       }
-      if (e.type.kind == OraType::Boolean) throw Error("ORA-00923: a condition cannot be a result column");
+      if (e.type.kind == OraType::Boolean) throw serverError(msg::kConditionAsResultColumn);
       if (containsAggregate(e) && core.groupBy.empty()) core.aggregate = true;
       if (containsNestedAggregate(e)) core.nestedAggregate = true;
       OutColumn col;
@@ -414,24 +413,24 @@ class Analyzer {
   // column of the select list stands inside an aggregate, and one inside a
   // single aggregate is a GROUP BY expression.
   static void checkNestedAggregates(const SelectCore& core) {
-    if (core.groupBy.empty()) throw Error("ORA-00978: nested group function without GROUP BY");
+    if (core.groupBy.empty()) throw serverError(msg::kNestedGroupFunctionWithoutGroupBy);
     std::function<void(const Expr&, int)> walk = [&](const Expr& e, int level) {
       if (isGroupAggregate(e)) {
-        if (level == 2) throw Error("ORA-00935: group function is nested too deeply");
+        if (level == 2) throw serverError(msg::kGroupFunctionNestedTooDeeply);
         forEachChild(e, [&](const Expr& c) { walk(c, level + 1); });
         return;
       }
       if (e.kind == ExprKind::Column) {
-        if (level == 0) throw Error("ORA-00937: not a single-group group function");
+        if (level == 0) throw serverError(msg::kNotSingleGroupFunction);
         if (level == 1) {
           bool grouped = false;
           for (const ExprPtr& g : core.groupBy)
             grouped = grouped || (g->kind == ExprKind::Column && g->source == e.source && g->sourceColumn == e.sourceColumn);
-          if (!grouped) throw Error("ORA-00979: not a GROUP BY expression");
+          if (!grouped) throw serverError(msg::kNotGroupExpression);
         }
         return;
       }
-      if (e.over) throw Error("ORA-30483: window functions are not allowed here");
+      if (e.over) throw serverError(msg::kWindowFunctionNotAllowed);
       forEachChild(e, [&](const Expr& c) { walk(c, level); });
     };
     for (const SelectItem& item : core.items) walk(*item.expr, 0);
@@ -475,7 +474,7 @@ class Analyzer {
     ExprPtr on;
     for (const QString& name : right->usingColumns) {
       const int rightIndex = columnOf(*right, name);
-      if (rightIndex < 0) throw Error(QString("ORA-00904: \"%1\": invalid identifier").arg(name));
+      if (rightIndex < 0) throw serverError(msg::kInvalidQuotedIdentifier, name);
       const FromItem* left = nullptr;
       int leftIndex = -1;
       for (size_t k = 0; k < i; ++k) {
@@ -484,11 +483,11 @@ class Analyzer {
         bool hidden = false;
         for (const MergedColumn& m : scope.merged) hidden = hidden || (m.right == f && m.rightIndex == c);
         if (c < 0 || hidden) continue;
-        if (left) throw Error(QString("ORA-00918: column ambiguously defined: \"%1\"").arg(name));
+        if (left) throw serverError(msg::kColumnAmbiguouslyDefinedQuoted, name);
         left = f;
         leftIndex = c;
       }
-      if (!left) throw Error(QString("ORA-00904: \"%1\": invalid identifier").arg(name));
+      if (!left) throw serverError(msg::kInvalidQuotedIdentifier, name);
       ExprPtr cond = booleanNode(ExprKind::Compare, columnRef(left, leftIndex), columnRef(right, rightIndex), "=");
       on = on ? booleanNode(ExprKind::And, std::move(on), std::move(cond)) : std::move(cond);
       scope.merged.push_back({name, left, leftIndex, right, rightIndex, right->join});
@@ -512,7 +511,7 @@ class Analyzer {
 
     void rewrite() {
       for (const auto& f : core_.from)
-        if (f->join != JoinKind::Comma) throw Error("ORA-25156: old style outer join (+) cannot be used with ANSI joins");
+        if (f->join != JoinKind::Comma) throw serverError(msg::kOldStyleOuterJoinWithAnsi);
       std::vector<ExprPtr> terms, rest;
       splitAnd(std::move(core_.where), terms);
       std::vector<const FromItem*> outer;
@@ -525,7 +524,7 @@ class Analyzer {
           rest.push_back(std::move(t));
           continue;
         }
-        if (marked.size() > 1) throw Error("ORA-01468: a predicate may reference only one outer-joined table");
+        if (marked.size() > 1) throw serverError(msg::kOneOuterJoinedTablePerPredicate);
         const FromItem* table = *marked.begin();
         others.erase(table);
         size_t k = std::find(outer.begin(), outer.end(), table) - outer.begin();
@@ -573,7 +572,7 @@ class Analyzer {
           it = waiting.erase(it);
           progress = true;
         }
-        if (!progress) throw Error("ORA-01416: two tables cannot be outer-joined to each other");
+        if (!progress) throw serverError(msg::kTwoTablesOuterJoined);
       }
       core_.from = std::move(placed);
       for (ExprPtr& t : rest) core_.where = core_.where ? booleanNode(ExprKind::And, std::move(core_.where), std::move(t)) : std::move(t);
@@ -592,12 +591,12 @@ class Analyzer {
           if (inCore(e.source)) others.insert(e.source);
           return;
         }
-        if (!inCore(e.source)) throw Error("ORA-01705: an outer join cannot be specified on a correlation column");
-        if (underOr) throw Error("ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
+        if (!inCore(e.source)) throw serverError(msg::kOuterJoinOnCorrelation);
+        if (underOr) throw serverError(msg::kOuterJoinInOrOrIn);
         marked.insert(e.source);
         return;
       }
-      if (e.query && containsOuterMark(e)) throw Error("ORA-01799: a column may not be outer-joined to a subquery");
+      if (e.query && containsOuterMark(e)) throw serverError(msg::kOuterJoinToSubquery);
       const bool orLike = e.kind == ExprKind::Or || e.kind == ExprKind::InList || e.kind == ExprKind::InQuery ||
                           e.kind == ExprKind::Quantified;
       for (const ExprPtr& a : e.args) collect(*a, underOr || orLike, marked, others);
@@ -666,7 +665,7 @@ class Analyzer {
     }
     QString name = item.table.join('.');
     if (item.table.size() == 1) {
-      if (defining_.contains(name)) throw Error(QString("ORA-03001: unimplemented feature: recursive WITH clause (%1)").arg(name));
+      if (defining_.contains(name)) throw serverError(msg::kRecursiveWithNotSupported, name);
       for (auto it = commons_.rbegin(); it != commons_.rend(); ++it) {
         const CommonTable& t = **it;
         if (t.name != name) continue;
@@ -686,9 +685,9 @@ class Analyzer {
       return;
     }
     const CatalogTable* table = item.table.size() == 2 ? catalog_.find(name) : nullptr;
-    if (!table) throw Error(QString("ORA-00942: table or view does not exist: %1").arg(name));
+    if (!table) throw serverError(msg::kTableOrViewDoesNotExist, name);
     if (!options_.tablesAccessible)
-      throw Error(QString("ORA-00942: table or view does not exist: %1 (the role KALMO_USER is not enabled)").arg(name));
+      throw serverError(msg::kTableOrViewDoesNotExistWithoutRole, name);
     item.sqlTable = table->sqlName;
     for (const CatalogColumn& c : table->columns) item.columns.push_back({c.name, c.sqlName, c.type});
     tables_.push_back(table);
@@ -697,7 +696,7 @@ class Analyzer {
   // ---- expressions ----
   void analyzeCondition(Expr& e, const Scope* scope) {
     analyzeExpr(e, scope);
-    if (e.type.kind != OraType::Boolean) throw Error("ORA-00920: invalid relational operator");
+    if (e.type.kind != OraType::Boolean) throw serverError(msg::kInvalidRelationalOperator);
   }
 
   void analyzeExpr(Expr& e, const Scope* scope) {
@@ -720,19 +719,19 @@ class Analyzer {
       case ExprKind::Rownum: e.type = OraType::number(); return;
       case ExprKind::User: e.type = OraType::text(30); return;
       case ExprKind::Sysdate: e.type = OraType::date(); return;
-      case ExprKind::Star: throw Error("ORA-00936: missing expression ('*' outside a select list)");
+      case ExprKind::Star: throw serverError(msg::kStarOutsideSelectList);
       case ExprKind::IntervalLit:
-        throw Error("ORA-03001: unimplemented feature: INTERVAL values other than added to or taken from a date");
-      case ExprKind::Tuple: throw Error("ORA-00920: invalid relational operator (a list of values outside IN)");
+        throw serverError(msg::kIntervalValuesNotSupported);
+      case ExprKind::Tuple: throw serverError(msg::kListOutsideIn);
       case ExprKind::Quantified: {
-        if (e.args[0]->kind == ExprKind::Tuple) throw Error("ORA-03001: unimplemented feature: a list of values with ANY or ALL");
+        if (e.args[0]->kind == ExprKind::Tuple) throw serverError(msg::kListWithAnyOrAllNotSupported);
         for (ExprPtr& a : e.args) analyzeExpr(*a, scope);
         if (e.query) {
           analyzeQuery(*e.query, scope, false);
-          if (e.query->columns.size() != 1) throw Error("ORA-00913: too many values");
+          if (e.query->columns.size() != 1) throw serverError(msg::kTooManyValues);
         }
         for (ExprPtr& a : e.args)
-          if (a->type.kind == OraType::Boolean) throw Error("ORA-00920: invalid relational operator");
+          if (a->type.kind == OraType::Boolean) throw serverError(msg::kInvalidRelationalOperator);
         e.type = OraType::boolean();
         return;
       }
@@ -747,14 +746,14 @@ class Analyzer {
         if (intervalA || intervalB) {
           // date + interval, interval + date, date - interval.
           Expr& other = *e.args[intervalA ? 1 : 0];
-          if (intervalA && intervalB) throw Error("ORA-03001: unimplemented feature: arithmetic of two INTERVAL values");
+          if (intervalA && intervalB) throw serverError(msg::kIntervalArithmeticNotSupported);
           analyzeExpr(other, scope);
           if ((e.text == "*" || e.text == "/") && other.type.kind != OraType::Date)
-            throw Error("ORA-03001: unimplemented feature: INTERVAL values other than added to or taken from a date");
+            throw serverError(msg::kIntervalValuesNotSupported);
           if (e.text != "+" && !(e.text == "-" && intervalB))
-            throw Error("ORA-30081: invalid data type for datetime/interval arithmetic");
+            throw serverError(msg::kInvalidIntervalArithmetic);
           if (other.type.kind != OraType::Date && other.type.kind != OraType::Unknown && other.type.kind != OraType::Text)
-            throw Error("ORA-30081: invalid data type for datetime/interval arithmetic");
+            throw serverError(msg::kInvalidIntervalArithmetic);
           e.type = OraType::date();
           return;
         }
@@ -767,13 +766,13 @@ class Analyzer {
                         : 0;
           e.type = OraType::text(len);
         } else if (e.text == "+" && (a == OraType::Date || b == OraType::Date)) {
-          if (a == OraType::Date && b == OraType::Date) throw Error("ORA-00975: date + date not allowed");
+          if (a == OraType::Date && b == OraType::Date) throw serverError(msg::kDatePlusDate);
           e.type = OraType::date();
         } else if (e.text == "-" && a == OraType::Date) {
           e.type = b == OraType::Date ? OraType::number() : OraType::date();
         } else {
           if (a == OraType::Date || b == OraType::Date || a == OraType::Blob || b == OraType::Blob)
-            throw Error("ORA-00932: inconsistent datatypes: expected NUMBER");
+            throw serverError(msg::kExpectedNumber);
           e.type = OraType::number();
         }
         return;
@@ -782,9 +781,9 @@ class Analyzer {
         if (e.args[0]->kind == ExprKind::Tuple) {
           const size_t width = e.args[0]->args.size();
           for (ExprPtr& item : e.args) {
-            if (item->kind != ExprKind::Tuple) throw Error("ORA-00920: invalid relational operator (IN needs lists of values)");
+            if (item->kind != ExprKind::Tuple) throw serverError(msg::kInNeedsListsOfValues);
             if (item->args.size() != width)
-              throw Error(item->args.size() < width ? "ORA-00947: not enough values" : "ORA-00913: too many values");
+              throw serverError(item->args.size() < width ? msg::kNotEnoughValues : msg::kTooManyValues);
             for (ExprPtr& a : item->args) analyzeExpr(*a, scope);
           }
           e.type = OraType::boolean();
@@ -796,7 +795,7 @@ class Analyzer {
       case ExprKind::Between:
         for (ExprPtr& a : e.args) analyzeExpr(*a, scope);
         for (ExprPtr& a : e.args)
-          if (a->type.kind == OraType::Boolean) throw Error("ORA-00920: invalid relational operator");
+          if (a->type.kind == OraType::Boolean) throw serverError(msg::kInvalidRelationalOperator);
         e.type = OraType::boolean();
         return;
       case ExprKind::IsNull:
@@ -818,8 +817,8 @@ class Analyzer {
           analyzeExpr(*e.args[0], scope);
         }
         analyzeQuery(*e.query, scope, false);
-        if (e.query->columns.size() > width) throw Error("ORA-00913: too many values");
-        if (e.query->columns.size() < width) throw Error("ORA-00947: not enough values");
+        if (e.query->columns.size() > width) throw serverError(msg::kTooManyValues);
+        if (e.query->columns.size() < width) throw serverError(msg::kNotEnoughValues);
         e.type = OraType::boolean();
         return;
       }
@@ -829,7 +828,7 @@ class Analyzer {
         return;
       case ExprKind::Subquery:
         analyzeQuery(*e.query, scope, false);
-        if (e.query->columns.size() != 1) throw Error("ORA-00913: too many values");
+        if (e.query->columns.size() != 1) throw serverError(msg::kTooManyValues);
         e.type = e.query->columns[0].type;
         return;
       case ExprKind::Case: {
@@ -861,7 +860,7 @@ class Analyzer {
   }
 
   void resolveColumn(Expr& e, const Scope* scope) {
-    if (e.outerJoin && !outerMarksAllowed_) throw Error("ORA-30563: outer join operator (+) is not allowed here");
+    if (e.outerJoin && !outerMarksAllowed_) throw serverError(msg::kOuterJoinNotAllowedHere);
     if (e.source) return;  // made resolved (USING, the columns of *)
     const QStringList& p = e.parts;
     const QString column = p.last();
@@ -871,10 +870,10 @@ class Analyzer {
         if (m->name != column) continue;
         if (!qualifier.isEmpty()) {
           if (matchesQualifier(*m->left, qualifier) || matchesQualifier(*m->right, qualifier))
-            throw Error(QString("ORA-25154: column part of USING clause cannot have qualifier: %1").arg(displayName(p)));
+            throw serverError(msg::kUsingColumnQualified, displayName(p));
           continue;
         }
-        if (e.outerJoin) throw Error("ORA-25156: old style outer join (+) cannot be used with ANSI joins");
+        if (e.outerJoin) throw serverError(msg::kOldStyleOuterJoinWithAnsi);
         if (m->join == JoinKind::Full) {
           // Either side's value, whichever the row has.
           e.kind = ExprKind::Call;
@@ -897,7 +896,7 @@ class Analyzer {
         if (!qualifier.isEmpty() && !matchesQualifier(*item, qualifier)) continue;
         for (size_t c = 0; c < item->columns.size(); ++c) {
           if (item->columns[c].name != column) continue;
-          if (found) throw Error(QString("ORA-00918: column ambiguously defined: %1").arg(displayName(p)));
+          if (found) throw serverError(msg::kColumnAmbiguouslyDefined, displayName(p));
           found = item;
           foundIndex = static_cast<int>(c);
         }
@@ -915,21 +914,21 @@ class Analyzer {
       analyzeCall(e, scope);
       return;
     }
-    throw Error(QString("ORA-00904: %1: invalid identifier").arg(displayName(p)));
+    throw serverError(msg::kInvalidIdentifier, displayName(p));
   }
 
   void analyzeCall(Expr& e, const Scope* scope) {
     const QString name = e.parts.join('.');
     auto it = functionTable().constFind(name);
     if (it == functionTable().constEnd()) {
-      if (knownUnsupportedFunction(name)) throw Error(QString("ORA-03001: unimplemented feature: the function %1").arg(name));
-      throw Error(QString("ORA-00904: %1: invalid identifier").arg(displayName(e.parts)));
+      if (knownUnsupportedFunction(name)) throw serverError(msg::kFunctionNotSupported, name);
+      throw serverError(msg::kInvalidIdentifier, displayName(e.parts));
     }
     const FunctionInfo& info = *it;
     const int n = static_cast<int>(e.args.size());
-    if (e.countStar && info.id != Function::Count) throw Error("ORA-00936: missing expression");
+    if (e.countStar && info.id != Function::Count) throw serverError(msg::kMissingExpression);
     if (!e.countStar && (n < info.minArgs || (info.maxArgs >= 0 && n > info.maxArgs)))
-      throw Error(QString("ORA-00909: invalid number of arguments for %1").arg(name));
+      throw serverError(msg::kInvalidNumberOfArguments, name);
     e.function = info.id;
     checkAnalytic(e, info, name);
     {
@@ -938,7 +937,7 @@ class Analyzer {
       FlagScope below(analyticAllowed_, false);
       for (ExprPtr& a : e.args) {
         analyzeExpr(*a, scope);
-        if (a->type.kind == OraType::Boolean) throw Error(QString("ORA-00907: a condition cannot be an argument of %1").arg(name));
+        if (a->type.kind == OraType::Boolean) throw serverError(msg::kConditionAsArgument, name);
       }
       for (Ordering* o : {e.over.get(), e.withinGroup.get()}) {
         if (!o) continue;
@@ -967,7 +966,7 @@ class Analyzer {
       }
       case Function::NullIf:
         // The first value must have a type of its own.
-        if (e.args[0]->kind == ExprKind::NullLit) throw Error("ORA-00932: inconsistent datatypes: expected - got CHAR");
+        if (e.args[0]->kind == ExprKind::NullLit) throw serverError(msg::kInconsistentDatatypesNull);
         requireSameType(argType(0), argType(1));
         e.type = argType(0);
         return;
@@ -1022,7 +1021,7 @@ class Analyzer {
         e.type = argType(0).kind == OraType::Number ? OraType::number() : argType(0);
         if ((info.id == Function::Lag || info.id == Function::Lead) && n > 1 && argType(1).kind != OraType::Number &&
             argType(1).kind != OraType::Unknown)
-          throw Error("ORA-00932: inconsistent datatypes: expected NUMBER (the offset of LAG/LEAD)");
+          throw serverError(msg::kExpectedNumberLagLeadOffset);
         return;
       case Function::Translate:
       case Function::Initcap:
@@ -1045,8 +1044,8 @@ class Analyzer {
         static const QStringList fields = {"YEAR", "MONTH", "DAY"};
         static const QStringList timeFields = {"HOUR", "MINUTE", "SECOND", "TIMEZONE_HOUR", "TIMEZONE_MINUTE",
                                                "TIMEZONE_REGION", "TIMEZONE_ABBR"};
-        if (timeFields.contains(e.text)) throw Error("ORA-30076: invalid extract field for extract source");
-        if (!fields.contains(e.text)) throw Error("ORA-00907: missing right parenthesis (EXTRACT field)");
+        if (timeFields.contains(e.text)) throw serverError(msg::kInvalidExtractField);
+        if (!fields.contains(e.text)) throw serverError(msg::kMissingRightParenthesisExtractField);
         requireDate(*e.args[0], name);
         e.type = OraType::number();
         return;
@@ -1063,39 +1062,39 @@ class Analyzer {
   // A date argument; texts convert, numbers do not.
   static void requireDate(const Expr& a, const QString& function) {
     if (a.type.kind == OraType::Number || a.type.kind == OraType::Blob)
-      throw Error(QString("ORA-00932: inconsistent datatypes: expected DATE got NUMBER (%1)").arg(function));
+      throw serverError(msg::kExpectedDateGotNumberIn, function);
   }
 
   // Where analytic functions and WITHIN GROUP may stand, and what their
   // windows must hold.
   void checkAnalytic(const Expr& e, const FunctionInfo& info, const QString& name) {
     const bool analytic = e.over != nullptr || isAnalyticOnly(info.id);
-    if (analytic && !analyticAllowed_) throw Error("ORA-30483: window functions are not allowed here");
+    if (analytic && !analyticAllowed_) throw serverError(msg::kWindowFunctionNotAllowed);
     if (e.withinGroup && info.id != Function::Listagg)
-      throw Error(QString("ORA-03001: unimplemented feature: WITHIN GROUP for %1").arg(name));
+      throw serverError(msg::kWithinGroupNotSupported, name);
     if (isAnalyticOnly(info.id)) {
-      if (!e.over) throw Error(QString("ORA-30484: missing window specification for this function (%1)").arg(name));
+      if (!e.over) throw serverError(msg::kMissingWindowSpecification, name);
       const bool ordered = info.id != Function::FirstValue && info.id != Function::LastValue;
       if (ordered && e.over->orderBy.empty())
-        throw Error(QString("ORA-30485: missing ORDER BY expression in the window specification (%1)").arg(name));
+        throw serverError(msg::kMissingWindowOrderBy, name);
     }
     if (e.over && !e.over->frame.isEmpty() && isAnalyticOnly(info.id) && info.id != Function::FirstValue &&
         info.id != Function::LastValue)
-      throw Error(QString("ORA-30487: ORDER BY not allowed here (a window frame for %1)").arg(name));
+      throw serverError(msg::kOrderByNotAllowedWindowFrame, name);
     if (e.over && !info.aggregate && !isAnalyticOnly(info.id))
-      throw Error(QString("ORA-00923: FROM keyword not found where expected (%1 is not an analytic function)").arg(name));
+      throw serverError(msg::kFromKeywordNotFoundAnalytic, name);
     if (info.id == Function::Listagg && e.over && !e.over->orderBy.empty())
-      throw Error("ORA-30487: ORDER BY not allowed here (LISTAGG orders WITHIN GROUP)");
-    if (e.distinct && e.over) throw Error("ORA-03001: unimplemented feature: DISTINCT in an analytic function");
+      throw serverError(msg::kOrderByNotAllowedListagg);
+    if (e.distinct && e.over) throw serverError(msg::kDistinctAnalyticNotSupported);
   }
 
   // ---- DML ----
   const CatalogTable* resolveTarget(FromItem& target) {
     QString name = target.table.join('.');
     const CatalogTable* table = target.table.size() == 2 ? catalog_.find(name) : nullptr;
-    if (!table) throw Error(QString("ORA-00942: table or view does not exist: %1").arg(name));
+    if (!table) throw serverError(msg::kTableOrViewDoesNotExist, name);
     if (!options_.tablesAccessible)
-      throw Error(QString("ORA-01031: insufficient privileges on %1 (the role KALMO_USER is not enabled)").arg(name));
+      throw serverError(msg::kInsufficientPrivilegesWithoutRole, name);
     target.sqlTable = table->sqlName;
     target.sqlAlias = QString("s%1").arg(++aliasCounter_);
     for (const CatalogColumn& c : table->columns) target.columns.push_back({c.name, c.sqlName, c.type});
@@ -1105,7 +1104,7 @@ class Analyzer {
   int columnIndex(const FromItem& target, const QString& name) {
     for (size_t c = 0; c < target.columns.size(); ++c)
       if (target.columns[c].name == name) return static_cast<int>(c);
-    throw Error(QString("ORA-00904: \"%1\": invalid identifier").arg(name));
+    throw serverError(msg::kInvalidQuotedIdentifier, name);
   }
 
   void analyzeInsert() {
@@ -1116,7 +1115,7 @@ class Analyzer {
     for (const QString& c : st_.insertColumns) {
       int idx = columnIndex(target, c);
       if (std::count(st_.insertColumnIndexes.begin(), st_.insertColumnIndexes.end(), idx))
-        throw Error(QString("ORA-00957: duplicate column name %1").arg(c));
+        throw serverError(msg::kDuplicateColumnName, c);
       st_.insertColumnIndexes.push_back(idx);
     }
     size_t provided;
@@ -1127,8 +1126,8 @@ class Analyzer {
       for (ExprPtr& v : st_.values) analyzeExpr(*v, nullptr);
       provided = st_.values.size();
     }
-    if (provided < st_.insertColumnIndexes.size()) throw Error("ORA-00947: not enough values");
-    if (provided > st_.insertColumnIndexes.size()) throw Error("ORA-00913: too many values");
+    if (provided < st_.insertColumnIndexes.size()) throw serverError(msg::kNotEnoughValues);
+    if (provided > st_.insertColumnIndexes.size()) throw serverError(msg::kTooManyValues);
   }
 
   void analyzeUpdate() {

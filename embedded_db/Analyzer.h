@@ -2,7 +2,7 @@
 // Resolves the names of a parsed statement against the catalog (tables,
 // aliases, columns of inline views, outer references of subqueries), decides
 // the Oracle type of every expression and result column, numbers the
-// parameters, and turns ROWNUM conditions into limits. Throws embedded::Error
+// parameters, and turns ROWNUM conditions into limits. Throws platform::DatabaseError
 // in the server's words for an unknown table or column, an ambiguous column,
 // a wrong number of values and the like.
 #include "embedded_db/Ast.h"

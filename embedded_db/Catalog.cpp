@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 namespace embedded {
 
@@ -18,7 +18,7 @@ void Catalog::load(sqlite3* db) {
       "SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE '%\\_\\_%' ESCAPE '\\' "
       "AND name NOT LIKE 'sys\\_%' ESCAPE '\\' ORDER BY name";
   if (sqlite3_prepare_v2(db, sql, -1, &list, nullptr) != SQLITE_OK)
-    throw Error(QString("Cannot read the database's tables: %1").arg(sqlite3_errmsg(db)));
+    throw serverError(msg::kCannotReadTables, sqlite3_errmsg(db));
   while (sqlite3_step(list) == SQLITE_ROW) {
     const QString sqlName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
     const int sep = sqlName.indexOf("__");

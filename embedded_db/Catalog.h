@@ -29,7 +29,7 @@ struct CatalogTable {
 
 class Catalog {
  public:
-  // Reads the tables of the open database. Throws embedded::Error.
+  // Reads the tables of the open database. Throws platform::DatabaseError.
   void load(sqlite3* db);
   const CatalogTable* find(const QString& oracleName) const;
   int tableCount() const { return static_cast<int>(tables_.size()); }

@@ -82,7 +82,7 @@ void useWriteAheadLog(Session& s, const QByteArray& file) {
   sqlite3_busy_timeout(s.db, 200);
   try {
     s.execInternal("PRAGMA journal_mode = WAL");
-  } catch (const Error&) {
+  } catch (const platform::DatabaseError&) {
   }
   sqlite3_busy_timeout(s.db, 5000);
 }
@@ -109,7 +109,7 @@ void Session::execInternal(const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
-    throw Error(text);
+    throw serverError(msg::kSqliteFailure, text);
   }
 }
 
@@ -139,10 +139,10 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& use
   if (path.isEmpty() || ::stat(file.constData(), &st) != 0) {
     const int error = path.isEmpty() ? ENOENT : errno;
     // A link that leads nowhere is missing; a loop of links is not.
-    if (error == ENOENT || error == ENOTDIR) throw Error(QString("The database file %1 does not exist").arg(path));
-    throw Error(QString("Cannot open the database file %1: %2").arg(path, platform::systemErrorText(error)));
+    if (error == ENOENT || error == ENOTDIR) throw serverError(msg::kDatabaseFileMissing, path);
+    throw serverError(msg::kCannotOpenDatabaseFile, path, platform::systemErrorText(error));
   }
-  if (!S_ISREG(st.st_mode)) throw Error(QString("%1 is not a database file").arg(path));
+  if (!S_ISREG(st.st_mode)) throw serverError(msg::kNotADatabaseFile, path);
   auto session = std::make_shared<Session>();
   session->path = path;
   const bool writable = ::access(file.constData(), W_OK) == 0 && !readOnly;
@@ -151,7 +151,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& use
   if (rc != SQLITE_OK) {
     QString m = openErrorText(session->db, rc);
     session->close();
-    throw Error(QString("Cannot open the database file %1: %2").arg(path, m));
+    throw serverError(msg::kCannotOpenDatabaseFile, path, m);
   }
   session->readOnly = !writable || sqlite3_db_readonly(session->db, "main") == 1;
   try {
@@ -160,24 +160,24 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& use
     try {
       configure(*session);
       suite = hasServerTables(session->db);
-    } catch (const Error& e) {
-      throw Error(QString("The file %1 is not a suite database (%2)").arg(path, e.message()));
+    } catch (const platform::DatabaseError& e) {
+      throw serverError(msg::kNotASuiteDatabase, path, e.message());
     }
-    if (!suite) throw Error(QString("The file %1 is not a suite database (it has no accounts)").arg(path));
+    if (!suite) throw serverError(msg::kSuiteDatabaseWithoutAccounts, path);
     if (!session->readOnly) useWriteAheadLog(*session, file);
     auto grants = verifyAccount(session->db, user, password);
-    if (!grants) throw Error("ORA-01017: invalid username/password; logon denied");
+    if (!grants) throw serverError(msg::kLogonDenied);
     session->state.user = user.trimmed().toUpper().toUtf8();
     session->state.allCompanies = grants->allCompanies;
     session->state.grants = grants->companies;
     session->catalog.load(session->db);
-  } catch (const Error&) {
+  } catch (const platform::DatabaseError&) {
     // Another process holding the file's lock past the busy wait makes any
     // step fail; that is what the user must hear, not a damaged file.
     const int code = sqlite3_extended_errcode(session->db) & 0xff;
     session->close();
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-      throw Error(QString("ORA-00054: resource busy: the database file %1 is locked by another process").arg(path));
+      throw serverError(msg::kResourceBusyLockedByProcess, path);
     throw;
   } catch (...) {
     session->close();
@@ -190,14 +190,14 @@ std::unique_ptr<Database> Database::create(const QString& path, const ServerSetu
   const bool memory = path == ":memory:";
   const QByteArray file = memory ? QByteArray(":memory:") : platform::fileNameBytes(path);
   struct stat st {};
-  if (!memory && ::lstat(file.constData(), &st) == 0) throw Error(QString("The file %1 already exists").arg(path));
+  if (!memory && ::lstat(file.constData(), &st) == 0) throw serverError(msg::kFileExists, path);
   auto session = std::make_shared<Session>();
   session->path = path;
   int rc = sqlite3_open_v2(file.constData(), &session->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     QString m = openErrorText(session->db, rc);
     session->close();
-    throw Error(QString("Cannot create the database file %1: %2").arg(path, m));
+    throw serverError(msg::kCannotCreateDatabaseFile, path, m);
   }
   try {
     configure(*session);
@@ -221,7 +221,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const ServerSetu
 }
 
 std::unique_ptr<Statement> Database::prepare(const QString& sql) {
-  if (!session_->db) throw Error("ORA-03114: not connected to the database");
+  if (!session_->db) throw serverError(msg::kNotConnected);
   StatementAst ast = parseStatement(sql);
   AnalyzeOptions options;
   options.tablesAccessible = session_->roleEnabled;

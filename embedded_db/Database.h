@@ -28,7 +28,7 @@
 #include <memory>
 #include <optional>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 #include "embedded_db/ServerSetup.h"
 
 struct sqlite3;
@@ -53,7 +53,7 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Prepares a statement of the dialect. Throws embedded::Error.
+  // Prepares a statement of the dialect. Throws platform::DatabaseError.
   std::unique_ptr<Statement> prepare(const QString& sql);
   // Prepares and runs a statement without parameters.
   void execute(const QString& sql);

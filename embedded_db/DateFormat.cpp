@@ -108,7 +108,7 @@ bool splitModel(std::string_view model, std::vector<Element>& out, std::string& 
     if (ch == '"') {
       const size_t end = model.find('"', i + 1);
       if (end == std::string_view::npos) {
-        error = "ORA-01821: date format not recognized (a quoted text is not closed)";
+        error = messageUtf8(msg::kDateFormatQuoteNotClosed);
         return false;
       }
       literal(model.substr(i + 1, end - i - 1));
@@ -122,7 +122,7 @@ bool splitModel(std::string_view model, std::vector<Element>& out, std::string& 
     }
     for (const char* name : kUnsupportedElements)
       if (startsWithNoCase(model, i, name)) {
-        error = "ORA-01821: date format not recognized: " + std::string(name) + " is not supported";
+        error = messageUtf8(msg::kDateFormatElementNotSupported, name);
         return false;
       }
     const ElementName* found = nullptr;
@@ -132,9 +132,9 @@ bool splitModel(std::string_view model, std::vector<Element>& out, std::string& 
       if (std::isalpha(static_cast<unsigned char>(ch))) {
         size_t end = i;
         while (end < model.size() && std::isalpha(static_cast<unsigned char>(model[end]))) ++end;
-        error = "ORA-01821: date format not recognized: " + std::string(model.substr(i, end - i));
+        error = messageUtf8(msg::kDateFormatNotRecognizedNamed, model.substr(i, end - i));
       } else {
-        error = "ORA-01821: date format not recognized";
+        error = messageUtf8(msg::kDateFormatNotRecognized);
       }
       return false;
     }
@@ -157,7 +157,7 @@ bool splitModel(std::string_view model, std::vector<Element>& out, std::string& 
       i += 2;
     }
     if (startsWithNoCase(model, i, "SP")) {
-      error = "ORA-01821: date format not recognized: spelled numbers (SP) are not supported";
+      error = messageUtf8(msg::kDateFormatSpelledNumbers);
       return false;
     }
     out.push_back(std::move(e));
@@ -279,12 +279,12 @@ std::optional<DateLanguage> parseDateLanguage(std::string_view nls, std::string&
   QString s = qs(nls).trimmed().toUpper();
   static const QString key = "NLS_DATE_LANGUAGE";
   if (!s.startsWith(key)) {
-    error = "ORA-12702: invalid NLS parameter string used in SQL function (only NLS_DATE_LANGUAGE applies to dates)";
+    error = messageUtf8(msg::kNlsOnlyDateLanguage);
     return std::nullopt;
   }
   s = s.mid(key.size()).trimmed();
   if (!s.startsWith('=')) {
-    error = "ORA-12702: invalid NLS parameter string used in SQL function";
+    error = messageUtf8(msg::kInvalidNlsParameterString);
     return std::nullopt;
   }
   s = s.mid(1).trimmed();
@@ -292,8 +292,7 @@ std::optional<DateLanguage> parseDateLanguage(std::string_view nls, std::string&
   s = s.simplified();
   if (s == "AMERICAN" || s == "ENGLISH") return DateLanguage::English;
   if (s == "PORTUGUESE" || s == "BRAZILIAN PORTUGUESE") return DateLanguage::Portuguese;
-  error = "ORA-12702: invalid NLS parameter string used in SQL function: the date language " + s.toStdString() +
-          " is not supported (AMERICAN, ENGLISH, PORTUGUESE, BRAZILIAN PORTUGUESE)";
+  error = messageUtf8(msg::kNlsDateLanguageNotSupported, s);
   return std::nullopt;
 }
 
@@ -362,7 +361,7 @@ std::optional<std::string> formatDateModel(double days, std::string_view model, 
   }
   if (out.size() > sqlvalue::kMaxTextBytes) {
     // More than a character value holds (a model repeating long names).
-    if (error) *error = "ORA-01801: date format is too long for internal buffer";
+    if (error) *error = messageUtf8(msg::kDateFormatTooLong);
     return std::nullopt;
   }
   return out;
@@ -405,7 +404,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
   unsigned seen = 0;  // year, month, day, hour, minute, second
   auto once = [&](unsigned bit, const std::string& element) -> bool {
     if (seen & bit) {
-      err = "ORA-01810: format code appears twice: " + element;
+      err = messageUtf8(msg::kFormatCodeTwice, element);
       return false;
     }
     seen |= bit;
@@ -433,7 +432,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
           continue;
         }
         if (t >= text.size() || std::toupper(static_cast<unsigned char>(text[t])) != std::toupper(m))
-          return fail("ORA-01861: literal does not match format string");
+          return fail(messageUtf8(msg::kLiteralDoesNotMatch));
         ++t;
       }
       continue;
@@ -444,12 +443,12 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
     switch (e.el) {
       case El::Q: case El::WW: case El::W: case El::IW: case El::IYYY: case El::IYY: case El::IY: case El::I:
       case El::CC:
-        return fail("ORA-01820: format code cannot appear in date input format: " + e.text);
+        return fail(messageUtf8(msg::kFormatCodeNotInInput, e.text));
       case El::MON:
       case El::MONTH: {
         if (!once(kMonth, e.text)) return fail(err);
         auto m = readName(rest, pick(language, kMonthsPt, kMonthsEn), pick(language, kMonthsPtShort, kMonthsEnShort));
-        if (!m) return fail("ORA-01843: not a valid month");
+        if (!m) return fail(messageUtf8(msg::kNotValidMonth));
         c.month = m->first;
         t += m->second;
         break;
@@ -465,7 +464,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
             length = r.size();
           }
         }
-        if (!found) return fail("ORA-01843: not a valid month");
+        if (!found) return fail(messageUtf8(msg::kNotValidMonth));
         c.month = found;
         t += length;
         break;
@@ -473,7 +472,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
       case El::DAY:
       case El::DY: {
         auto d = readDayName(rest, language);
-        if (!d) return fail("ORA-01846: not a valid day of the week");
+        if (!d) return fail(messageUtf8(msg::kNotValidDayOfWeek));
         t += d->second;
         break;
       }
@@ -486,7 +485,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
           meridian = std::toupper(static_cast<unsigned char>(rest[0])) == 'A' ? 1 : 2;
           t += 2;
         } else {
-          return fail("ORA-01855: AM/A.M. or PM/P.M. required");
+          return fail(messageUtf8(msg::kMeridianRequired));
         }
         break;
       }
@@ -494,7 +493,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
         long long v = 0;
         const size_t start = t;
         if (readDigitRun(text, t, maxDigitsOf(e.el), v) == 0)
-          return fail("ORA-01858: a non-numeric character was found where a numeric was expected");
+          return fail(messageUtf8(msg::kNonNumericCharacter));
         const int digits = static_cast<int>(t - start);
         switch (e.el) {
           case El::YYYY:
@@ -510,7 +509,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
             } else {
               c.year = static_cast<int>(v);
             }
-            if (c.year == 0) return fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+            if (c.year == 0) return fail(messageUtf8(msg::kYearOutOfRange));
             break;
           case El::YYY: case El::YY: case El::Y: {
             if (!once(kYear, e.text)) return fail(err);
@@ -520,52 +519,52 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
           }
           case El::MM:
             if (!once(kMonth, e.text)) return fail(err);
-            if (v < 1 || v > 12) return fail("ORA-01843: not a valid month");
+            if (v < 1 || v > 12) return fail(messageUtf8(msg::kNotValidMonth));
             c.month = static_cast<int>(v);
             break;
           case El::DD:
             if (!once(kDay, e.text)) return fail(err);
-            if (v < 1 || v > 31) return fail("ORA-01847: day of month must be between 1 and last day of month");
+            if (v < 1 || v > 31) return fail(messageUtf8(msg::kDayOfMonthOutOfRange));
             c.day = static_cast<int>(v);
             break;
           case El::DDD:
             if (!once(kDay | kMonth, e.text)) return fail(err);
-            if (v < 1 || v > 366) return fail("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
+            if (v < 1 || v > 366) return fail(messageUtf8(msg::kDayOfYearOutOfRange));
             dayOfYearValue = v;
             break;
           case El::D:
-            if (v < 1 || v > 7) return fail("ORA-01846: not a valid day of the week");
+            if (v < 1 || v > 7) return fail(messageUtf8(msg::kNotValidDayOfWeek));
             break;
           case El::J:
             if (!once(kYear | kMonth | kDay, e.text)) return fail(err);
-            if (v < 1 || v > 5373484) return fail("ORA-01854: julian date must be between 1 and 5373484");
+            if (v < 1 || v > 5373484) return fail(messageUtf8(msg::kJulianDateOutOfRange));
             julian = v;
             break;
           case El::HH:
             if (!once(kHour, e.text)) return fail(err);
-            if (v < 1 || v > 12) return fail("ORA-01849: hour must be between 1 and 12");
+            if (v < 1 || v > 12) return fail(messageUtf8(msg::kHourBetween1And12));
             c.hour = static_cast<int>(v);
             twelveHour = true;
             break;
           case El::HH24:
             if (!once(kHour, e.text)) return fail(err);
-            if (v > 23) return fail("ORA-01850: hour must be between 0 and 23");
+            if (v > 23) return fail(messageUtf8(msg::kHourBetween0And23));
             c.hour = static_cast<int>(v);
             hour24 = true;
             break;
           case El::MI:
             if (!once(kMinute, e.text)) return fail(err);
-            if (v > 59) return fail("ORA-01851: minutes must be between 0 and 59");
+            if (v > 59) return fail(messageUtf8(msg::kMinutesOutOfRange));
             c.minute = static_cast<int>(v);
             break;
           case El::SS:
             if (!once(kSecond, e.text)) return fail(err);
-            if (v > 59) return fail("ORA-01852: seconds must be between 0 and 59");
+            if (v > 59) return fail(messageUtf8(msg::kSecondsOutOfRange));
             c.second = static_cast<int>(v);
             break;
           case El::SSSSS:
             if (!once(kHour | kMinute | kSecond, e.text)) return fail(err);
-            if (v > 86399) return fail("ORA-01853: seconds in day must be between 0 and 86399");
+            if (v > 86399) return fail(messageUtf8(msg::kSecondsOfDayOutOfRange));
             secondsOfDay = v;
             break;
           default:
@@ -580,15 +579,15 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
     }
   }
   skipBlanks();
-  if (t < text.size()) return fail("ORA-01830: date format picture ends before converting entire input string");
-  if (meridian && hour24) return fail("ORA-01818: 'HH24' precludes use of meridian indicator");
+  if (t < text.size()) return fail(messageUtf8(msg::kDateFormatEndsBeforeInput));
+  if (meridian && hour24) return fail(messageUtf8(msg::kHh24WithMeridian));
   if (twelveHour || meridian) c.hour = c.hour % 12 + (meridian == 2 ? 12 : 0);
   if (secondsOfDay) {
     c.hour = static_cast<int>(*secondsOfDay / 3600);
     c.minute = static_cast<int>(*secondsOfDay / 60 % 60);
     c.second = static_cast<int>(*secondsOfDay % 60);
   }
-  if (c.year < 1 || c.year > 9999) return fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+  if (c.year < 1 || c.year > 9999) return fail(messageUtf8(msg::kYearOutOfRange));
   if (julian) {
     const CivilDateTime d = civilFromDays(static_cast<double>(*julian - kJulianOffset));
     c.year = d.year;
@@ -597,7 +596,7 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
   } else if (dayOfYearValue) {
     const bool leap = daysInMonth(c.year, 2) == 29;
     if (*dayOfYearValue > (leap ? 366 : 365))
-      return fail("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
+      return fail(messageUtf8(msg::kDayOfYearOutOfRange));
     CivilDateTime first = c;
     first.month = first.day = 1;
     first.hour = first.minute = first.second = 0;
@@ -606,8 +605,8 @@ std::optional<double> parseDateModel(std::string_view text, std::string_view mod
     c.day = d.day;
   }
   if (!validCivil(c)) {
-    if (c.year < 1 || c.year > 9999) return fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    return fail("ORA-01839: date not valid for month specified");
+    if (c.year < 1 || c.year > 9999) return fail(messageUtf8(msg::kYearOutOfRange));
+    return fail(messageUtf8(msg::kDateNotValidMonth));
   }
   return daysFromCivil(c);
 }

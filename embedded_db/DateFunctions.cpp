@@ -52,8 +52,6 @@ bool shiftMonths(CivilDateTime& c, long long months) {
   return true;
 }
 
-constexpr const char* kYearRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
-
 // The unit of a ROUND/TRUNC date format.
 enum class Unit { Century, Year, IsoYear, Quarter, Month, Week, IsoWeek, MonthWeek, Day, WeekStart, Hour, Minute };
 
@@ -181,14 +179,14 @@ void roundOrTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool rou
     auto u = unitOf(textOf(argv[1]));
     if (!u) {
       const bool model = formatDateModel(0, textOf(argv[1])).has_value();
-      return resultError(ctx, model ? "ORA-01898: too many precision specifiers" : "ORA-01821: date format not recognized");
+      return resultError(ctx, model ? msg::kTooManyPrecisionSpecifiers : msg::kDateFormatNotRecognized);
     }
     unit = *u;
   }
   const Span span = spanOf(d, unit);
   double result = span.start;
   if (round && roundsUp(d, unit, span)) result = span.next;
-  if (!std::isfinite(result) || result < dayStart(1, 1, 1) - 1e-9) return resultError(ctx, kYearRange);
+  if (!std::isfinite(result) || result < dayStart(1, 1, 1) - 1e-9) return resultError(ctx, msg::kYearOutOfRange);
   resultDate(ctx, fromLinear(result));
 }
 
@@ -259,7 +257,7 @@ void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (!dateArg(ctx, argv[0], d) || !wholeArg(ctx, argv[1], n)) return;
   CivilDateTime c = civilFromDays(d);
   const bool lastDay = c.day == daysInMonth(c.year, c.month);
-  if (!shiftMonths(c, n)) return resultError(ctx, kYearRange);
+  if (!shiftMonths(c, n)) return resultError(ctx, msg::kYearOutOfRange);
   if (lastDay) c.day = daysInMonth(c.year, c.month);
   resultDate(ctx, clampedDays(c));
 }
@@ -272,8 +270,8 @@ void fnAddInterval(sqlite3_context* ctx, int, sqlite3_value** argv) {
   long long n;
   if (!dateArg(ctx, argv[0], d) || !wholeArg(ctx, argv[1], n)) return;
   CivilDateTime c = civilFromDays(d);
-  if (!shiftMonths(c, n)) return resultError(ctx, kYearRange);
-  if (c.day > daysInMonth(c.year, c.month)) return resultError(ctx, "ORA-01839: date not valid for month specified");
+  if (!shiftMonths(c, n)) return resultError(ctx, msg::kYearOutOfRange);
+  if (c.day > daysInMonth(c.year, c.month)) return resultError(ctx, msg::kDateNotValidMonth);
   resultDate(ctx, daysFromCivil(c));
 }
 
@@ -310,7 +308,7 @@ void fnNextDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (!dateArg(ctx, argv[0], d)) return;
   const std::string name = QString::fromStdString(textValue(argv[1])).trimmed().toStdString();
   auto day = readDayName(name, DateLanguage::Portuguese);
-  if (!day) return resultError(ctx, "ORA-01846: not a valid day of the week");
+  if (!day) return resultError(ctx, msg::kNotValidDayOfWeek);
   int ahead = (day->first - weekdayOf(d) + 7) % 7;
   if (ahead == 0) ahead = 7;
   CivilDateTime c = civilFromDays(d);
@@ -318,7 +316,7 @@ void fnNextDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
   c.year = next.year;
   c.month = next.month;
   c.day = next.day;
-  if (!validCivil(c)) return resultError(ctx, kYearRange);
+  if (!validCivil(c)) return resultError(ctx, msg::kYearOutOfRange);
   resultDate(ctx, daysFromCivil(c));
 }
 

@@ -34,7 +34,7 @@ U128 pow10(int n) { return kPow.v[n]; }
 const double kPow10d[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-[[noreturn]] void overflow() { throw NumberError("ORA-01426: numeric overflow"); }
+[[noreturn]] void overflow() { throw NumberError(msg::kNumericOverflow); }
 
 int bitLength(U128 c) {
   const auto hi = static_cast<std::uint64_t>(c >> 64);
@@ -325,7 +325,7 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
 }
 
 Decimal operator/(const Decimal& a, const Decimal& b) {
-  if (b.isZero()) throw NumberError("ORA-01476: divisor is equal to zero");
+  if (b.isZero()) throw NumberError(msg::kDivisorIsZero);
   if (a.isZero()) return Decimal();
   const bool neg = a.negative() != b.negative();
   const U128 n = a.coefficient(), d = b.coefficient();
@@ -427,7 +427,7 @@ Decimal modOf(const Decimal& a, const Decimal& b) {
 }
 
 Decimal remainderOf(const Decimal& a, const Decimal& b) {
-  if (b.isZero()) throw NumberError("ORA-01476: divisor is equal to zero");
+  if (b.isZero()) throw NumberError(msg::kDivisorIsZero);
   if (a.isZero()) return a;
   return remainderWith(a, b, true);
 }
@@ -435,7 +435,7 @@ Decimal remainderOf(const Decimal& a, const Decimal& b) {
 namespace {
 
 [[noreturn]] void outOfRange(const Decimal& x) {
-  throw NumberError("ORA-01428: argument '" + x.toText() + "' is out of range");
+  throw NumberError(msg::kArgumentOutOfRange, x.toText());
 }
 
 }  // namespace

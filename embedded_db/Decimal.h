@@ -14,13 +14,18 @@
 #include <string>
 #include <string_view>
 
+#include "embedded_db/ServerErrors.h"
+
 namespace embedded {
 
 // A failure of number arithmetic in the server's words ("ORA-01426: numeric
-// overflow", "ORA-01476: divisor is equal to zero", ...).
+// overflow", "ORA-01476: divisor is equal to zero", ...), kept as its text:
+// it becomes a function's error or the statement's.
 class NumberError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  template <typename... Details>
+  explicit NumberError(const ServerMessage& m, const Details&... details)
+      : std::runtime_error(messageUtf8(m, details...)) {}
 };
 
 class Decimal {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 namespace embedded {
 namespace {
@@ -71,7 +71,7 @@ bool hasAggregate(const Expr& e) {
 
 class BlockCheck {
  public:
-  BlockCheck(const SelectCore& core, const char* error) : core_(core), error_(error) {}
+  BlockCheck(const SelectCore& core, const ServerMessage& error) : core_(core), error_(error) {}
 
   void check(const Expr& e) const {
     if (matchesGroup(e) || isAggregateCall(e)) return;
@@ -90,14 +90,14 @@ class BlockCheck {
   bool ownColumn(const Expr& e) const {
     return std::any_of(core_.from.begin(), core_.from.end(), [&](const auto& f) { return f.get() == e.source; });
   }
-  [[noreturn]] void fail() const { throw Error(error_); }
+  [[noreturn]] void fail() const { throw serverError(error_); }
 
   const SelectCore& core_;
-  QString error_;
+  const ServerMessage& error_;
 };
 
 void noAggregateIn(const ExprPtr& e) {
-  if (e && hasAggregate(*e)) throw Error("ORA-00934: group function is not allowed here");
+  if (e && hasAggregate(*e)) throw serverError(msg::kGroupFunctionNotAllowed);
 }
 
 void checkCore(const SelectCore& c, const std::vector<OrderItem>* orderBy) {
@@ -111,8 +111,7 @@ void checkCore(const SelectCore& c, const std::vector<OrderItem>* orderBy) {
     for (const OrderItem& o : *orderBy)
       if (o.position == 0) grouped = grouped || hasAggregate(*o.expr);
   if (grouped) {
-    const BlockCheck block(c, c.groupBy.empty() ? "ORA-00937: not a single-group group function"
-                                                : "ORA-00979: not a GROUP BY expression");
+    const BlockCheck block(c, c.groupBy.empty() ? msg::kNotSingleGroupFunction : msg::kNotGroupExpression);
     for (const SelectItem& i : c.items) block.check(*i.expr);
     if (c.having) block.check(*c.having);
     if (orderBy)
@@ -125,7 +124,7 @@ void checkCore(const SelectCore& c, const std::vector<OrderItem>* orderBy) {
       if (o.position > 0) continue;
       const bool selected =
           std::any_of(c.items.begin(), c.items.end(), [&](const SelectItem& i) { return sameExpr(*i.expr, *o.expr); });
-      if (!selected) throw Error("ORA-01791: not a SELECTed expression");
+      if (!selected) throw serverError(msg::kNotSelectedExpression);
     }
   }
 }

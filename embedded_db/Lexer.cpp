@@ -1,6 +1,6 @@
 #include "embedded_db/Lexer.h"
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 namespace embedded {
 namespace {
@@ -23,7 +23,7 @@ Token Lexer::next() {
     }
     if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
       int end = sql.indexOf(QLatin1String("*/"), i + 2);
-      if (end < 0) throw Error(QString("ORA-01756: comment not terminated (at offset %1)").arg(i));
+      if (end < 0) throw serverError(msg::kCommentNotTerminated, i);
       i = end + 2;
       continue;
     }
@@ -38,10 +38,10 @@ Token Lexer::next() {
       const QChar open = sql[quote + 2];
       const QChar close = open == '[' ? QChar(']') : open == '{' ? QChar('}') : open == '(' ? QChar(')') : open == '<' ? QChar('>') : open;
       if (open.isSpace() || open == '\'')
-        throw Error(QString("ORA-00911: invalid character: a quote delimiter (at offset %1)").arg(quote + 2));
+        throw serverError(msg::kInvalidQuoteDelimiter, quote + 2);
       int end = quote + 3;
       while (end + 1 < n && !(sql[end] == close && sql[end + 1] == '\'')) ++end;
-      if (end + 1 >= n) throw Error(QString("ORA-01756: quoted string not properly terminated (at offset %1)").arg(i));
+      if (end + 1 >= n) throw serverError(msg::kQuotedStringNotTerminated, i);
       t.kind = TokenKind::String;
       t.text = sql.mid(quote + 3, end - quote - 3);
       i = end + 2;
@@ -58,11 +58,11 @@ Token Lexer::next() {
       t.text = sql.mid(s, i - s).toUpper();
     } else if (c == '"') {
       int end = sql.indexOf('"', i + 1);
-      if (end < 0) throw Error(QString("ORA-01740: missing double quote in identifier (at offset %1)").arg(i));
+      if (end < 0) throw serverError(msg::kMissingDoubleQuoteIdentifier, i);
       t.kind = TokenKind::QuotedIdentifier;
       t.text = sql.mid(i + 1, end - i - 1);
-      if (t.text.isEmpty()) throw Error(QString("ORA-01741: illegal zero-length identifier (at offset %1)").arg(i));
-      if (t.text.contains(QChar(0))) throw Error(QString("ORA-00911: invalid character (at offset %1)").arg(i));
+      if (t.text.isEmpty()) throw serverError(msg::kIllegalZeroLengthIdentifier, i);
+      if (t.text.contains(QChar(0))) throw serverError(msg::kInvalidCharacter, i);
       i = end + 1;
     } else if (c == '\'') {
       QString value;
@@ -77,7 +77,7 @@ Token Lexer::next() {
         }
         value += sql[i++];
       }
-      if (!closed) throw Error(QString("ORA-01756: quoted string not properly terminated (at offset %1)").arg(t.position));
+      if (!closed) throw serverError(msg::kQuotedStringNotTerminated, t.position);
       t.kind = TokenKind::String;
       t.text = value;
     } else if (c.isDigit() || (c == '.' && i + 1 < n && sql[i + 1].isDigit())) {
@@ -117,7 +117,7 @@ Token Lexer::next() {
         if (QStringLiteral("(),.;+-*/=<>").contains(c)) {
           t.text = QString(c);
         } else {
-          throw Error(QString("ORA-00911: invalid character (at offset %1)").arg(i));
+          throw serverError(msg::kInvalidCharacter, i);
         }
       }
       i += t.text.size();

@@ -21,7 +21,7 @@ struct Token {
 // Reads the tokens of a statement one at a time, so that a parser that stops
 // early (a syntax error, a statement too deep) never reads the rest of a
 // long text. next() gives End at the end and after it. Throws
-// embedded::Error for an unterminated literal, comment or quoted identifier
+// platform::DatabaseError for an unterminated literal, comment or quoted identifier
 // and for a character outside the dialect.
 class Lexer {
  public:

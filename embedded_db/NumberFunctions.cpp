@@ -13,6 +13,7 @@ namespace embedded {
 namespace {
 
 using sqlvalue::anyNull;
+using sqlvalue::resultError;
 using sqlvalue::textOf;
 
 // Runs a number function, turning a NumberError into the statement's error.
@@ -129,7 +130,7 @@ void accumulate(sqlite3_context* ctx, sqlite3_value* v, int direction) {
 void fnArith(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const std::string_view ops = textOf(argv[0]);
   if (argc < 2 || static_cast<int>(ops.size()) != argc - 2)
-    return sqlite3_result_error(ctx, "ORA-00600: internal error code, arguments: [ora_arith]", -1);
+    return resultError(ctx, msg::kInternalErrorArith);
   if (anyNull(argc - 1, argv + 1)) return sqlite3_result_null(ctx);
   int i = 1;
   sqlite3_int64 whole = 0;
@@ -202,7 +203,7 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
   guarded(ctx, [&] {
     const auto d = parseNumberModel(textOf(argv[0]), textOf(argv[1]), argc > 2 ? textOf(argv[2]) : std::string_view());
-    if (!d) return sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
+    if (!d) return resultError(ctx, msg::kInvalidNumber);
     resultDecimal(ctx, *d);
   });
 }
@@ -222,7 +223,7 @@ void fnUnkey(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) != SQLITE_BLOB) return sqlite3_result_value(ctx, argv[0]);
   const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[0]));
   const auto d = fromSortKey(std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(argv[0]))));
-  if (!d) return sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
+  if (!d) return resultError(ctx, msg::kInvalidNumber);
   resultDecimal(ctx, *d);
 }
 
@@ -255,7 +256,7 @@ bool decimalArg(sqlite3_context* ctx, sqlite3_value* v, Decimal& out) {
       break;
     default: break;
   }
-  sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
+  resultError(ctx, msg::kInvalidNumber);
   return false;
 }
 

@@ -16,10 +16,10 @@ struct Nls {
 };
 
 [[noreturn]] void badModel(std::string_view what) {
-  throw NumberError("ORA-01481: invalid number format model: " + std::string(what));
+  throw NumberError(msg::kInvalidNumberFormatModelNamed, what);
 }
 
-[[noreturn]] void badNls() { throw NumberError("ORA-12702: invalid NLS parameter string used in SQL function"); }
+[[noreturn]] void badNls() { throw NumberError(msg::kInvalidNlsParameterString); }
 
 std::string upper(std::string_view s) {
   std::string u(s);

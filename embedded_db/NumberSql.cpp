@@ -1,7 +1,7 @@
 #include "embedded_db/NumberSql.h"
 
 #include "embedded_db/Decimal.h"
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 namespace embedded {
 namespace {
@@ -10,10 +10,10 @@ Decimal literalValue(const QString& literal) {
   try {
     const QByteArray utf8 = literal.toUtf8();
     const auto d = Decimal::parse(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
-    if (!d) throw Error(QString("ORA-01722: invalid number %1").arg(literal));
+    if (!d) throw serverError(msg::kInvalidNumberNamed, literal);
     return *d;
   } catch (const NumberError& e) {
-    throw Error(QString::fromUtf8(e.what()));
+    throw serverErrorFromText(QString::fromUtf8(e.what()));
   }
 }
 

@@ -9,7 +9,7 @@ namespace embedded {
 
 // A number literal of the dialect ("12", "0.5", "1e3", ".5") in its one
 // SQLite form: an integer, a real of at most 15 digits, or a quoted server
-// number text. Throws embedded::Error ORA-01426 past the range of NUMBER.
+// number text. Throws platform::DatabaseError ORA-01426 past the range of NUMBER.
 QString numberLiteralSql(const QString& literal, bool negated = false);
 
 // Whether a number expression may yield the TEXT form (more than 15

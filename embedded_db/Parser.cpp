@@ -5,7 +5,7 @@
 #include <deque>
 #include <cmath>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 #include "embedded_db/Lexer.h"
 
 namespace embedded {
@@ -25,7 +25,6 @@ const QSet<QString>& reservedWords() {
 // later recursive passes accept. The parser checks it as it builds the tree,
 // so no input, however long, builds a deeper one.
 constexpr int kMaxDepth = 250;
-constexpr const char* kTooDeep = "ORA-01706: statement too deeply nested";
 
 // The server's bounds on lists: the items of an IN list, the arguments of a
 // function, the columns of a select list, the parts of a CASE expression.
@@ -69,19 +68,19 @@ class Parser {
       parseDelete();
     } else if (first.isWord("BEGIN")) {
       parseBlock();
-      if (peek().kind != TokenKind::End) fail("ORA-06550: text after END of the block");
+      if (peek().kind != TokenKind::End) fail(msg::kTextAfterEnd);
       return;
     } else if (first.isWord("COMMIT") || first.isWord("ROLLBACK")) {
       out_.kind = first.isWord("COMMIT") ? StatementKind::Commit : StatementKind::Rollback;
       next();
       if (peek().isWord("WORK")) next();
     } else if (first.kind == TokenKind::End) {
-      fail("ORA-00900: empty statement");
+      fail(msg::kEmptyStatement);
     } else {
-      fail("ORA-00900: invalid SQL statement");
+      fail(msg::kInvalidSqlStatement);
     }
     if (peek().isSymbol(";")) next();
-    if (peek().kind != TokenKind::End) fail("ORA-00933: SQL command not properly ended");
+    if (peek().kind != TokenKind::End) fail(msg::kCommandNotProperlyEnded);
   }
 
  private:
@@ -97,13 +96,17 @@ class Parser {
     if (tok.kind != TokenKind::End) ++pos_;
     return tok;
   }
-  [[noreturn]] void fail(const QString& message) const {
+  // The error, with where in the statement it was found.
+  template <typename... Details>
+  [[noreturn]] void fail(const ServerMessage& m, const Details&... details) const {
     const Token& tok = peek();
-    QString near = tok.kind == TokenKind::End ? QString("end of statement") : QString("offset %1").arg(tok.position);
-    throw Error(QString("%1 (at %2)").arg(message, near));
+    const QString message = messageText(m, details...);
+    const QString where = tok.kind == TokenKind::End ? messageText(msg::kAtEndOfStatement, message)
+                                                     : messageText(msg::kAtOffset, message, tok.position);
+    throw platform::DatabaseError(where, m.code());
   }
   [[noreturn]] void unsupported(const QString& what) const {
-    fail(QString("ORA-03001: unimplemented feature: %1").arg(what));
+    fail(msg::kUnimplementedFeature, what);
   }
   void checkSupportedClause() const {
     if (const char* what = unsupportedClause(peek(), peek(1))) unsupported(QLatin1String(what));
@@ -121,7 +124,7 @@ class Parser {
       for (const OrderItem& i : o->orderBy) h = std::max(h, i.expr->height);
     }
     e->height = h + 1;
-    if (e->height > kMaxDepth) fail(kTooDeep);
+    if (e->height > kMaxDepth) fail(msg::kStatementTooDeeplyNested);
     return e;
   }
 
@@ -134,13 +137,13 @@ class Parser {
     return false;
   }
   void expectWord(const char* w) {
-    if (!acceptWord(w)) fail(QString("ORA-00905: missing keyword %1").arg(QLatin1String(w)));
+    if (!acceptWord(w)) fail(msg::kMissingKeyword, QLatin1String(w));
   }
   void expectSymbol(const char* s) {
     if (!acceptSymbol(s)) {
-      if (QLatin1String(s) == QLatin1String(")")) fail("ORA-00907: missing right parenthesis");
-      if (QLatin1String(s) == QLatin1String("(")) fail("ORA-00906: missing left parenthesis");
-      fail(QString("ORA-00936: missing expression, expected '%1'").arg(QLatin1String(s)));
+      if (QLatin1String(s) == QLatin1String(")")) fail(msg::kMissingRightParenthesis);
+      if (QLatin1String(s) == QLatin1String("(")) fail(msg::kMissingLeftParenthesis);
+      fail(msg::kMissingExpressionExpecting, QLatin1String(s));
     }
   }
   bool isNameToken(const Token& tok) const {
@@ -148,7 +151,7 @@ class Parser {
            (tok.kind == TokenKind::Identifier && !reservedWords().contains(tok.text));
   }
   QString expectName(const char* what) {
-    if (!isNameToken(peek())) fail(QString("ORA-00904: %1 expected").arg(QLatin1String(what)));
+    if (!isNameToken(peek())) fail(msg::kNameExpected, QLatin1String(what));
     return next().text;
   }
 
@@ -162,7 +165,7 @@ class Parser {
   struct Nesting {
     Parser& p;
     explicit Nesting(Parser& parser) : p(parser) {
-      if (++p.depth_ > 200) p.fail(kTooDeep);
+      if (++p.depth_ > 200) p.fail(msg::kStatementTooDeeplyNested);
     }
     ~Nesting() { --p.depth_; }
   };
@@ -185,10 +188,10 @@ class Parser {
         t.query = parseQuery();
         expectSymbol(")");
         for (const CommonTable& other : q->with)
-          if (other.name == t.name) fail(QString("ORA-32031: illegal reference of a query name in WITH clause: %1 twice").arg(t.name));
+          if (other.name == t.name) fail(msg::kQueryNameTwice, t.name);
         q->with.push_back(std::move(t));
       } while (acceptSymbol(","));
-      if (!peek().isWord("SELECT") && !peek().isSymbol("(")) fail("ORA-00928: missing SELECT keyword");
+      if (!peek().isWord("SELECT") && !peek().isSymbol("(")) fail(msg::kMissingSelectKeyword);
     }
     q->terms.push_back(parseTerm());
     for (;;) {
@@ -210,7 +213,7 @@ class Parser {
     }
     checkSupportedClause();
     q->height = queryHeight(*q);
-    if (q->height > kMaxDepth) fail(kTooDeep);
+    if (q->height > kMaxDepth) fail(msg::kStatementTooDeeplyNested);
     return q;
   }
 
@@ -224,7 +227,7 @@ class Parser {
       if (acceptWord("NULLS")) {
         if (acceptWord("FIRST")) item.nulls = 1;
         else if (acceptWord("LAST")) item.nulls = 2;
-        else fail("ORA-00933: FIRST or LAST expected after NULLS");
+        else fail(msg::kFirstOrLastAfterNulls);
       }
       items.push_back(std::move(item));
     } while (acceptSymbol(","));
@@ -289,9 +292,9 @@ class Parser {
         }
       }
       core->items.push_back(std::move(item));
-      if (core->items.size() > kMaxColumns) fail("ORA-01792: maximum number of columns in a table or view is 1000");
+      if (core->items.size() > kMaxColumns) fail(msg::kTooManyColumns);
     } while (acceptSymbol(","));
-    if (!acceptWord("FROM")) fail("ORA-00923: FROM keyword not found where expected");
+    if (!acceptWord("FROM")) fail(msg::kFromKeywordNotFound);
     parseFromList(*core);
     checkSupportedClause();
     if (acceptWord("WHERE")) core->where = parseExpr();
@@ -332,7 +335,7 @@ class Parser {
           expectSymbol("(");
           do {
             const QString column = expectName("column name");
-            if (item->usingColumns.contains(column)) fail(QString("ORA-00957: duplicate column name %1").arg(column));
+            if (item->usingColumns.contains(column)) fail(msg::kDuplicateColumnName, column);
             item->usingColumns << column;
           } while (acceptSymbol(","));
           expectSymbol(")");
@@ -420,7 +423,7 @@ class Parser {
     } else {
       do {
         e.args.push_back(parseExpr());
-        if (e.args.size() > kMaxListItems + 1) fail("ORA-01795: maximum number of expressions in a list is 1000");
+        if (e.args.size() > kMaxListItems + 1) fail(msg::kTooManyListItems);
       } while (acceptSymbol(","));
     }
     expectSymbol(")");
@@ -486,7 +489,7 @@ class Parser {
       if (e->query) e->kind = ExprKind::InQuery;
       return finish(std::move(e));
     }
-    if (negated) fail("ORA-00920: invalid relational operator");
+    if (negated) fail(msg::kInvalidRelationalOperator);
     return left;
   }
 
@@ -565,7 +568,7 @@ class Parser {
             tuple->args.push_back(std::move(inner));
             while (acceptSymbol(",")) {
               tuple->args.push_back(parseExpr());
-              if (tuple->args.size() > kMaxListItems) fail("ORA-01795: maximum number of expressions in a list is 1000");
+              if (tuple->args.size() > kMaxListItems) fail(msg::kTooManyListItems);
             }
             expectSymbol(")");
             return finish(std::move(tuple));
@@ -573,9 +576,9 @@ class Parser {
           expectSymbol(")");
           return inner;
         }
-        fail("ORA-00936: missing expression");
+        fail(msg::kMissingExpression);
       case TokenKind::End:
-        fail("ORA-00936: missing expression");
+        fail(msg::kMissingExpression);
       case TokenKind::Identifier:
       case TokenKind::QuotedIdentifier:
         break;
@@ -592,7 +595,7 @@ class Parser {
       if ((tok.isWord("TIMESTAMP") || tok.isWord("TIME")) && peek(1).kind == TokenKind::String)
         unsupported(tok.text + " literals");
       if (tok.isWord("PRIOR") || tok.isWord("CONNECT_BY_ROOT")) unsupported("CONNECT BY (hierarchical queries)");
-      if (reservedWords().contains(tok.text)) fail("ORA-00936: missing expression");
+      if (reservedWords().contains(tok.text)) fail(msg::kMissingExpression);
       if (peek(1).isSymbol("(")) {
         if (tok.isWord("TRIM")) return parseTrim();
         if (tok.isWord("EXTRACT")) return parseExtract();
@@ -634,7 +637,7 @@ class Parser {
         else acceptWord("ALL");
         do {
           e->args.push_back(parseExpr());
-          if (e->args.size() > kMaxArguments) fail("ORA-00939: too many arguments for function");
+          if (e->args.size() > kMaxArguments) fail(msg::kTooManyArgumentsFunction);
         } while (acceptSymbol(","));
       }
       if (peek().isWord("IGNORE") || peek().isWord("RESPECT")) unsupported("IGNORE NULLS and RESPECT NULLS");
@@ -693,7 +696,7 @@ class Parser {
       if (acceptWord("UNBOUNDED")) {
         if (acceptWord("PRECEDING")) return "UNBOUNDED PRECEDING";
         if (acceptWord("FOLLOWING")) return "UNBOUNDED FOLLOWING";
-        fail("ORA-00905: missing keyword PRECEDING or FOLLOWING");
+        fail(msg::kMissingKeywordPrecedingFollowing);
       }
       if (acceptWord("CURRENT")) {
         expectWord("ROW");
@@ -703,7 +706,7 @@ class Parser {
       const QString n = next().text;
       if (acceptWord("PRECEDING")) return n + " PRECEDING";
       if (acceptWord("FOLLOWING")) return n + " FOLLOWING";
-      fail("ORA-00905: missing keyword PRECEDING or FOLLOWING");
+      fail(msg::kMissingKeywordPrecedingFollowing);
     };
     if (acceptWord("BETWEEN")) {
       frame += " BETWEEN " + bound();
@@ -730,7 +733,7 @@ class Parser {
       if (character) e->args.push_back(std::move(character));
       e->text = side.isEmpty() ? QString("BOTH") : side;
     } else {
-      if (!side.isEmpty() || !character) fail("ORA-00905: missing keyword FROM");
+      if (!side.isEmpty() || !character) fail(msg::kMissingKeywordFrom);
       e->args.push_back(std::move(character));
     }
     expectSymbol(")");
@@ -742,7 +745,7 @@ class Parser {
     auto e = make(ExprKind::Call, next().position);
     e->parts << "EXTRACT";
     expectSymbol("(");
-    if (peek().kind != TokenKind::Identifier) fail("ORA-00907: missing right parenthesis");
+    if (peek().kind != TokenKind::Identifier) fail(msg::kMissingRightParenthesis);
     e->text = next().text;
     expectWord("FROM");
     e->args.push_back(parseExpr());
@@ -758,12 +761,12 @@ class Parser {
     static const QStringList units = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
     int leading = -1;  // digits of the leading field: its precision, 2 by default
     auto unit = [&]() {
-      if (peek().kind != TokenKind::Identifier || !units.contains(peek().text)) fail("ORA-00905: missing keyword (interval unit)");
+      if (peek().kind != TokenKind::Identifier || !units.contains(peek().text)) fail(msg::kMissingKeywordIntervalUnit);
       const QString u = next().text;
       if (acceptSymbol("(")) {
-        if (peek().kind != TokenKind::Number) fail("ORA-30088: datetime/interval precision is out of range");
+        if (peek().kind != TokenKind::Number) fail(msg::kIntervalPrecisionOutOfRange);
         const int precision = next().text.toInt();
-        if (precision > 9) fail("ORA-30088: datetime/interval precision is out of range");
+        if (precision > 9) fail(msg::kIntervalPrecisionOutOfRange);
         if (leading < 0) leading = precision;
         if (u == "SECOND" && acceptSymbol(",")) next();
         expectSymbol(")");
@@ -776,7 +779,7 @@ class Parser {
     if (acceptWord("TO")) to = unit();
     const int a = units.indexOf(from), b = units.indexOf(to);
     const bool yearMonth = a <= 1;
-    if (b < a || (yearMonth != (b <= 1))) fail("ORA-30089: missing or invalid <datetime field>");
+    if (b < a || (yearMonth != (b <= 1))) fail(msg::kInvalidDatetimeField);
     // The text holds one number per unit from `from` to `to`: Y-M, D H:M:S.
     static const QRegularExpression pattern(R"(^([+-])?(\d+(?:\.\d+)?)(?:[- :](\d+(?:\.\d+)?))?(?::(\d+(?:\.\d+)?))?(?::(\d+(?:\.\d+)?))?$)");
     const auto m = pattern.match(text);
@@ -784,20 +787,20 @@ class Parser {
     int given = 0;
     for (int k = 2; k <= 5; ++k)
       if (m.hasMatch() && m.capturedLength(k) > 0) ++given;
-    if (!m.hasMatch() || given != fields) fail("ORA-01867: the interval is invalid");
-    if (m.captured(2).section('.', 0, 0).size() > leading) fail("ORA-01873: the leading precision of the interval is too small");
+    if (!m.hasMatch() || given != fields) fail(msg::kIntervalInvalid);
+    if (m.captured(2).section('.', 0, 0).size() > leading) fail(msg::kIntervalLeadingPrecisionTooSmall);
     static const double seconds[] = {0, 0, 86400, 3600, 60, 1};
     double value = 0;
     for (int k = 0; k < fields; ++k) {
       const double v = m.captured(2 + k).toDouble();
       if (k > 0) {
         const double limit = units[a + k] == "MONTH" ? 11 : units[a + k] == "HOUR" ? 23 : 59;
-        if (v > limit) fail("ORA-01867: the interval is invalid");
+        if (v > limit) fail(msg::kIntervalInvalid);
       }
       value += yearMonth ? v * (a + k == 0 ? 12 : 1) : v * seconds[a + k];
     }
     if (m.captured(1) == "-") value = -value;
-    if (yearMonth && value != std::trunc(value)) fail("ORA-01867: the interval is invalid");
+    if (yearMonth && value != std::trunc(value)) fail(msg::kIntervalInvalid);
     e->parts << (yearMonth ? "YM" : "DS");
     e->text = QString::number(value, 'g', 17);
     return e;
@@ -817,12 +820,12 @@ class Parser {
       e->caseHasOperand = true;
       e->args.push_back(parseExpr());
     }
-    if (!peek().isWord("WHEN")) fail("ORA-00905: missing keyword WHEN");
+    if (!peek().isWord("WHEN")) fail(msg::kMissingKeywordWhen);
     while (acceptWord("WHEN")) {
       e->args.push_back(parseExpr());
       expectWord("THEN");
       e->args.push_back(parseExpr());
-      if (e->args.size() > kMaxCaseArguments) fail("ORA-00939: too many arguments for function (CASE)");
+      if (e->args.size() > kMaxCaseArguments) fail(msg::kTooManyArgumentsFunctionCase);
     }
     if (acceptWord("ELSE")) {
       e->caseHasElse = true;
@@ -866,7 +869,7 @@ class Parser {
     } else if (startsQuery() || peek().isSymbol("(")) {
       out_.query = parseQuery();
     } else {
-      fail("ORA-00926: missing VALUES keyword");
+      fail(msg::kMissingValuesKeyword);
     }
   }
 
@@ -898,19 +901,19 @@ class Parser {
     next();  // BEGIN
     out_.kind = StatementKind::Block;
     while (!peek().isWord("END")) {
-      if (peek().kind == TokenKind::End) fail("PLS-00103: END expected");
+      if (peek().kind == TokenKind::End) fail(msg::kEndExpected);
       if (acceptWord("NULL")) {
         expectSymbol(";");
         continue;
       }
       ExprPtr call = parsePrimary();
       if (call->kind == ExprKind::Column) call->kind = ExprKind::Call;
-      if (call->kind != ExprKind::Call) fail("PLS-00103: a procedure call expected");
+      if (call->kind != ExprKind::Call) fail(msg::kProcedureCallExpected);
       out_.calls.push_back(std::move(call));
-      if (!acceptSymbol(";")) fail("PLS-00103: ';' expected");
+      if (!acceptSymbol(";")) fail(msg::kSemicolonExpected);
     }
     next();  // END
-    if (!acceptSymbol(";")) fail("PLS-00103: ';' expected after END");
+    if (!acceptSymbol(";")) fail(msg::kSemicolonExpectedAfterEnd);
   }
 
   mutable Lexer lexer_;
@@ -932,7 +935,7 @@ bool parseSetRole(const QString& sql, StatementAst& out) {
       R"(^\s*SET\s+ROLE\s+("[^"]+"|[A-Za-z][A-Za-z0-9_$#]*)\s+IDENTIFIED\s+BY\s+("[^"]*"|[^\s";]+)\s*;?\s*$)",
       QRegularExpression::CaseInsensitiveOption);
   auto m = full.match(sql);
-  if (!m.hasMatch()) throw Error("ORA-00922: invalid SET ROLE statement");
+  if (!m.hasMatch()) throw serverError(msg::kInvalidSetRoleStatement);
   out.kind = StatementKind::SetRole;
   QString role = m.captured(1);
   out.role = role.startsWith('"') ? role.mid(1, role.size() - 2) : role.toUpper();

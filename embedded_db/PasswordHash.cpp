@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 namespace embedded {
 namespace {
@@ -41,7 +41,7 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
                         reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
                         std::max(1, iterations), EVP_sha256(), static_cast<int>(out.size()),
                         reinterpret_cast<unsigned char*>(out.data())) != 1)
-    throw Error(QStringLiteral("Cannot compute the password hash"));
+    throw serverError(msg::kCannotHashPassword);
   return out;
 }
 

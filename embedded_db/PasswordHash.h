@@ -27,10 +27,10 @@ struct StoredHash {
 };
 
 // A hash of the password (as UTF-8) with a fresh random 16-byte salt.
-// Fewer than one iteration count as one. Throws embedded::Error.
+// Fewer than one iteration count as one. Throws platform::DatabaseError.
 StoredHash hashPassword(const QString& password, int iterations);
 
-// Whether the password gives the stored hash. Throws embedded::Error when
+// Whether the password gives the stored hash. Throws platform::DatabaseError when
 // the hash cannot be computed.
 bool verifyPassword(const QString& password, const StoredHash& stored);
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 #include "embedded_db/NumberFunctions.h"
 #include "embedded_db/SqlValues.h"
 
@@ -42,7 +42,7 @@ bool isBound(const Expr& t) {
 }
 
 [[noreturn]] void unsupported() {
-  throw Error("ORA-00900: ROWNUM in this condition is not supported; compare ROWNUM with a value");
+  throw serverError(msg::kRownumInCondition);
 }
 
 class ProgramWriter {
@@ -190,7 +190,7 @@ int evaluate(const std::vector<Node>& nodes, size_t& pos, sqlite3_value** args, 
         case SQLITE_FLOAT: d = Decimal::fromDouble(sqlite3_value_double(v)); break;
         default: {
           const auto p = Decimal::parse(textOf(v));
-          if (!p) throw NumberError("ORA-01722: invalid number");
+          if (!p) throw NumberError(msg::kInvalidNumber);
           d = *p;
         }
       }

@@ -24,7 +24,7 @@ namespace embedded {
 bool containsRownum(const Expr& e);
 
 // Moves the ROWNUM conditions of the core's analysed WHERE into
-// core.rownumBounds or core.rownumFilter. Throws embedded::Error for a
+// core.rownumBounds or core.rownumFilter. Throws platform::DatabaseError for a
 // condition that uses ROWNUM otherwise than compared with a value.
 void extractRownumConditions(SelectCore& core);
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QString>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 namespace embedded {
 namespace {
@@ -15,7 +15,7 @@ void exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
-    throw Error("Cannot create the suite's schema: " + text);
+    throw serverError(msg::kCannotCreateSchema, text);
   }
 }
 

@@ -9,7 +9,7 @@ struct sqlite3;
 
 namespace embedded {
 
-// Creates the tables (no indexes besides the keys). Throws embedded::Error.
+// Creates the tables (no indexes besides the keys). Throws platform::DatabaseError.
 void createSuiteTables(sqlite3* db);
 // Creates the secondary indexes (after bulk loading, for speed), refreshes
 // the planner's statistics and stamps the file with kSuiteSchemaVersion.

@@ -2,6 +2,11 @@
 
 namespace embedded {
 
+QString detail::prefixed(const ServerMessage& m, const QString& text) {
+  if (m.number == 0) return text;
+  return QStringLiteral("%1-%2: ").arg(m.plsql ? "PLS" : "ORA").arg(m.number, 5, 10, QChar('0')) + text;
+}
+
 int serverErrorCode(const QString& message) {
   // "ORA-" or "PLS-", five digits, a colon.
   if (message.size() < 10 || message[3] != '-' || message[9] != ':') return 0;
@@ -11,6 +16,10 @@ int serverErrorCode(const QString& message) {
   if (message.startsWith("ORA")) return number;
   if (message.startsWith("PLS")) return 6550;
   return 0;
+}
+
+platform::DatabaseError serverErrorFromText(const QString& message) {
+  return platform::DatabaseError(message, serverErrorCode(message));
 }
 
 }  // namespace embedded

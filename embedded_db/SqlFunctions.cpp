@@ -36,12 +36,12 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
     if (type == SQLITE_TEXT) {
       auto d = parseIsoDate(textOf(v));
-      if (!d) return resultError(ctx, "ORA-01722: invalid number");
+      if (!d) return resultError(ctx, msg::kInvalidNumber);
       auto s = formatDateModel(*d, textOf(argv[1]));
-      if (!s) return resultError(ctx, "ORA-01821: date format not recognized");
+      if (!s) return resultError(ctx, msg::kDateFormatNotRecognized);
       return resultText(ctx, *s);
     }
-    return resultError(ctx, "ORA-01481: invalid number format model");
+    return resultError(ctx, msg::kInvalidNumberFormatModel);
   }
   resultText(ctx, textValue(v));
 }
@@ -83,7 +83,7 @@ void fnPermissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void oneStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
   auto* agg = static_cast<OneRow*>(sqlite3_aggregate_context(ctx, sizeof(OneRow)));
   if (!agg) return sqlite3_result_error_nomem(ctx);
-  if (++agg->rows > 1) return resultError(ctx, "ORA-01427: single-row subquery returns more than one row");
+  if (++agg->rows > 1) return resultError(ctx, msg::kSubqueryReturnsMoreThanOneRow);
   agg->value = sqlite3_value_dup(argv[0]);
 }
 

@@ -66,7 +66,7 @@ void resultNumber(sqlite3_context* ctx, double v) {
 void resultDate(sqlite3_context* ctx, double days) {
   constexpr double kFirstDay = -693594.0, kPastLastDay = 2958466.0;
   if (!(days > kFirstDay && days < kPastLastDay))
-    return resultError(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    return resultError(ctx, msg::kYearOutOfRange);
   std::string s = formatIsoDate(days);
   sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
@@ -90,10 +90,10 @@ bool numberArg(sqlite3_context* ctx, sqlite3_value* v, double& out) {
     case SQLITE_TEXT: {
       bool whole;
       if (parseNumber(textOf(v), out, whole)) return true;
-      resultError(ctx, "ORA-01722: invalid number");
+      resultError(ctx, msg::kInvalidNumber);
       return false;
     }
-    default: resultError(ctx, "ORA-01722: invalid number"); return false;
+    default: resultError(ctx, msg::kInvalidNumber); return false;
   }
 }
 
@@ -112,10 +112,10 @@ bool dateArg(sqlite3_context* ctx, sqlite3_value* v, double& out) {
       out = *d;
       return true;
     }
-    resultError(ctx, "ORA-01861: literal does not match format string");
+    resultError(ctx, msg::kLiteralDoesNotMatch);
     return false;
   }
-  resultError(ctx, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
+  resultError(ctx, msg::kExpectedDateGotNumber);
   return false;
 }
 

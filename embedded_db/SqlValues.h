@@ -11,11 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "embedded_db/ServerErrors.h"
+
 namespace embedded::sqlvalue {
 
 // The longest character value of SQL (VARCHAR2), in bytes.
 inline constexpr size_t kMaxTextBytes = 4000;
-inline constexpr const char* kConcatTooLong = "ORA-01489: result of string concatenation is too long";
 
 std::string_view textOf(sqlite3_value* v);
 // The text of any value, numbers as the server prints them.
@@ -25,6 +26,11 @@ void resultText(sqlite3_context* ctx, const std::string& s);  // '' is null
 // A text result cut at kMaxTextBytes (on a character boundary).
 void resultCappedText(sqlite3_context* ctx, std::string_view s);
 void resultError(sqlite3_context* ctx, const char* message);
+// The error of a message of the catalogue (ServerErrors.h) as the result.
+template <typename... Details>
+void resultError(sqlite3_context* ctx, const ServerMessage& m, const Details&... details) {
+  resultError(ctx, messageUtf8(m, details...).c_str());
+}
 // Sets a number result: whole values within range as integers.
 void resultNumber(sqlite3_context* ctx, double v);
 void resultDate(sqlite3_context* ctx, double days);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 #include "embedded_db/NumberSql.h"
 #include "embedded_db/Rownum.h"
 
@@ -31,17 +31,15 @@ QString quoteText(const QString& text) {
 // The server's error for a DATE 'YYYY-MM-DD' literal that names no day: a
 // month outside 1 to 12, a day beyond its month (29 February of a year that
 // is not a leap year, 31 April), or text of another form.
-QString dateLiteralError(const QString& text) {
+platform::DatabaseError dateLiteralError(const QString& text) {
   static const QRegularExpression form(R"(^\s*(\d{4})-(\d{2})-(\d{2})\s*$)");
   const auto m = form.match(text);
-  QString error = "ORA-01861: literal does not match format string";
   if (m.hasMatch()) {
     const int year = m.captured(1).toInt(), month = m.captured(2).toInt(), day = m.captured(3).toInt();
-    if (month < 1 || month > 12) error = "ORA-01843: not a valid month";
-    else if (year > 0 && (day < 1 || day > QDate(year, month, 1).daysInMonth()))
-      error = "ORA-01847: day of month must be between 1 and last day of month";
+    if (month < 1 || month > 12) return serverError(msg::kNotValidMonthInDate, text);
+    if (year > 0 && (day < 1 || day > QDate(year, month, 1).daysInMonth())) return serverError(msg::kDayOfMonthInDate, text);
   }
-  return QString("%1: DATE '%2'").arg(error, text);
+  return serverError(msg::kLiteralDoesNotMatchDate, text);
 }
 
 bool isNullLiteral(const Expr& e) {
@@ -220,7 +218,7 @@ class Writer {
       case ExprKind::NullLit: return "NULL";
       case ExprKind::DateLit: {
         QDate d = QDate::fromString(e.text.trimmed(), "yyyy-MM-dd");
-        if (!d.isValid()) throw Error(dateLiteralError(e.text));
+        if (!d.isValid()) throw dateLiteralError(e.text);
         return quoteText(d.toString("yyyy-MM-dd") + " 00:00:00");
       }
       case ExprKind::Param: return QString("?%1").arg(e.paramIndex + 1);
@@ -231,7 +229,7 @@ class Writer {
         return s->sqlAlias + "." + quoteIdent(s->columns[e.sourceColumn].sqlName);
       }
       case ExprKind::Rownum:
-        if (rownumSources_.empty()) throw Error("ORA-00900: ROWNUM is not supported here");
+        if (rownumSources_.empty()) throw serverError(msg::kRownumNotHere);
         return rownumSources_.back();
       case ExprKind::User: return "ora_user()";
       case ExprKind::Sysdate: return "ora_sysdate()";
@@ -242,9 +240,9 @@ class Writer {
       case ExprKind::Call: return call(e);
       case ExprKind::Subquery: return scalarSubquery(*e.query);
       case ExprKind::Case: return caseExpr(e);
-      case ExprKind::Star: throw Error("ORA-00936: missing expression");
+      case ExprKind::Star: throw serverError(msg::kMissingExpression);
       case ExprKind::IntervalLit:
-      case ExprKind::Tuple: throw Error("ORA-00920: invalid relational operator");
+      case ExprKind::Tuple: throw serverError(msg::kInvalidRelationalOperator);
       default: return condition(e, false);
     }
   }
@@ -514,7 +512,7 @@ class Writer {
       case Function::PermissaoEmpresa: return "ora_permissao_empresa(" + num(0) + ")";
       case Function::None: break;
     }
-    throw Error("ORA-00904: invalid function");
+    throw serverError(msg::kInvalidFunction);
   }
 
   QString decode(const Expr& e) {

@@ -35,7 +35,7 @@ struct WriteOptions {
 };
 
 // Parameters are written as ?1, ?2, ... in the order of the statement's
-// parameter names. Throws embedded::Error (e.g. an invalid DATE literal).
+// parameter names. Throws platform::DatabaseError (e.g. an invalid DATE literal).
 QString writeSql(const StatementAst& statement, const WriteOptions& options);
 
 }  // namespace embedded

@@ -10,7 +10,7 @@
 #include "embedded_db/Accounts.h"
 #include "embedded_db/Analyzer.h"
 #include "embedded_db/DateText.h"
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 #include "embedded_db/FunctionTable.h"
 #include "embedded_db/ResultCache.h"
 #include "embedded_db/Session.h"
@@ -57,38 +57,38 @@ QString oracleObjectName(const QString& sqliteName) {
 }
 
 // A failure of SQLite in the server's words; SQLite's own message text is
-// never shown (it names the translated statement's aliases and tables).
-QString sqliteMessage(sqlite3* db, int rc) {
+// never shown (it names the translated statement's aliases and tables). A
+// function's error comes back as the server's message it set.
+platform::DatabaseError sqliteError(sqlite3* db, int rc) {
   const QString m = QString::fromUtf8(sqlite3_errmsg(db));
-  if (m.startsWith("ORA-")) return m;
+  if (m.startsWith("ORA-")) return serverErrorFromText(m);
   // SQLite's own bounds on the size of a statement.
   if (m.contains("parser stack overflow") || m.contains("Expression tree is too large"))
-    return "ORA-01706: statement too deeply nested";
-  if (m.contains("too many arguments on function")) return "ORA-00939: too many arguments for function";
+    return serverError(msg::kStatementTooDeeplyNested);
+  if (m.contains("too many arguments on function")) return serverError(msg::kTooManyArgumentsFunction);
   if (m.startsWith("too many ") || m.contains("too big") || m.contains("string or blob too big"))
-    return "ORA-01706: statement too large for the embedded database";
+    return serverError(msg::kStatementTooLarge);
   // A window function's argument out of its range (NTILE(0)).
   if (m.startsWith("argument of ") && m.endsWith(" must be a positive integer"))
-    return "ORA-01428: argument of " + m.section(' ', 2, 2).toUpper() + " is out of range: it must be a positive integer";
+    return serverError(msg::kArgumentMustBePositive, m.section(' ', 2, 2).toUpper());
   const QString object = m.contains(": ") ? oracleObjectName(m.section(": ", 1).section(',', 0, 0).trimmed()) : QString();
   switch (rc & 0xff) {
     case SQLITE_CONSTRAINT:
-      if (rc == SQLITE_CONSTRAINT_NOTNULL) return "ORA-01400: cannot insert NULL into (" + object + ")";
-      if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
-        return "ORA-00001: unique constraint (" + object + ") violated";
-      return "ORA-02290: check constraint violated";
-    case SQLITE_READONLY: return "ORA-16000: database open for read-only access";
+      if (rc == SQLITE_CONSTRAINT_NOTNULL) return serverError(msg::kCannotInsertNull, object);
+      if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) return serverError(msg::kUniqueConstraintViolated, object);
+      return serverError(msg::kCheckConstraintViolated);
+    case SQLITE_READONLY: return serverError(msg::kReadOnlyAccess);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return "ORA-01578: the database file is damaged";
+    case SQLITE_NOTADB: return serverError(msg::kDatabaseFileDamaged);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "ORA-00054: resource busy: the database file is locked by another session";
-    case SQLITE_AUTH: return "ORA-01031: insufficient privileges";
-    case SQLITE_FULL: return "ORA-01653: the disk is full";
-    case SQLITE_IOERR: return "ORA-01115: IO error reading or writing the database file";
-    case SQLITE_TOOBIG: return "ORA-01489: result of string concatenation is too long";
-    case SQLITE_NOMEM: return "ORA-04030: out of process memory";
-    case SQLITE_INTERRUPT: return "ORA-01013: user requested cancel of current operation";
-    default: return QString("ORA-00600: internal error code, arguments: [embedded], [%1]").arg(rc);
+    case SQLITE_LOCKED: return serverError(msg::kResourceBusyLockedBySession);
+    case SQLITE_AUTH: return serverError(msg::kInsufficientPrivileges);
+    case SQLITE_FULL: return serverError(msg::kDiskFull);
+    case SQLITE_IOERR: return serverError(msg::kIoError);
+    case SQLITE_TOOBIG: return serverError(msg::kConcatenationTooLong);
+    case SQLITE_NOMEM: return serverError(msg::kOutOfMemory);
+    case SQLITE_INTERRUPT: return serverError(msg::kUserRequestedCancel);
+    default: return serverError(msg::kInternalErrorEmbedded, rc);
   }
 }
 
@@ -107,7 +107,7 @@ Statement::Statement(std::shared_ptr<Session> session, StatementAst ast)
       // fails when it is prepared.
       unfoldedSql_ = writeSql(ast_, {});
       if (ast_.kind != StatementKind::Select && session_->readOnly && ast_.kind != StatementKind::Block)
-        throw Error(QString("ORA-16000: database open for read-only access: the file %1 cannot be changed").arg(session_->path));
+        throw serverError(msg::kReadOnlyFile, session_->path);
       current_ = formFor(unfoldedSql_).st;
     }
   } catch (...) {
@@ -135,10 +135,10 @@ void Statement::finalizeAll() {
 }
 
 void Statement::requireOpen() const {
-  if (!session_->db) throw Error("ORA-03114: not connected to the database");
+  if (!session_->db) throw serverError(msg::kNotConnected);
 }
 
-void Statement::raise(int rc) const { throw Error(sqliteMessage(session_->db, rc)); }
+void Statement::raise(int rc) const { throw sqliteError(session_->db, rc); }
 
 const Statement::Form& Statement::formFor(const QString& sql) {
   auto it = forms_.find(sql);
@@ -172,7 +172,7 @@ void Statement::bind(const QString& name, const platform::Value& value) {
       return;
     }
   }
-  throw Error(QString("ORA-01006: bind variable does not exist: %1").arg(name));
+  throw serverError(msg::kBindVariableDoesNotExist, name);
 }
 
 void Statement::clearBindings() {
@@ -210,10 +210,10 @@ void Statement::execute() {
     default: break;
   }
   if (ast_.kind != StatementKind::Select && ast_.kind != StatementKind::Block && session_->readOnly)
-    throw Error(QString("ORA-16000: database open for read-only access: the file %1 cannot be changed").arg(session_->path));
+    throw serverError(msg::kReadOnlyFile, session_->path);
 
   for (size_t i = 0; i < bound_.size(); ++i)
-    if (!bound_[i]) throw Error(QString("ORA-01008: not all variables bound (:%1)").arg(ast_.parameterNames[i]));
+    if (!bound_[i]) throw serverError(msg::kNotAllVariablesBound, ast_.parameterNames[i]);
 
   if (ast_.kind == StatementKind::Block && unfoldedSql_.isEmpty()) {
     runBlock();
@@ -417,8 +417,7 @@ Cell Statement::cell(int column) const {
         // A text that is no date ('1900-02-29') would read as another date
         // further on (day 0, 30/12/1899): it fails the row instead.
         if (!d)
-          throw Error(QString("The date column %1 holds '%2', which is not a valid date")
-                          .arg(columns_[column].name, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+          throw serverError(msg::kDateColumnNotADate, columns_[column].name, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         c.kind = Cell::Date;
         c.number = *d;
         return c;
@@ -485,14 +484,14 @@ platform::Value Statement::value(int column) const {
 }
 
 void Statement::runSetRole() {
-  if (ast_.role != "KALMO_USER") throw Error(QString("ORA-01919: role '%1' does not exist").arg(ast_.role));
+  if (ast_.role != "KALMO_USER") throw serverError(msg::kRoleDoesNotExist, ast_.role);
   RoleCheck check;
   {
     InternalAccess internal(*session_);
     check = verifyRole(session_->db, ast_.role, ast_.rolePassword);
   }
-  if (check == RoleCheck::UnknownRole) throw Error(QString("ORA-01919: role '%1' does not exist").arg(ast_.role));
-  if (check == RoleCheck::WrongPassword) throw Error(QString("ORA-01979: missing or invalid password for role '%1'").arg(ast_.role));
+  if (check == RoleCheck::UnknownRole) throw serverError(msg::kRoleDoesNotExist, ast_.role);
+  if (check == RoleCheck::WrongPassword) throw serverError(msg::kWrongRolePassword, ast_.role);
   session_->roleEnabled = true;
 }
 
@@ -530,11 +529,11 @@ void Statement::runBlock() {
       } else {
         bool ok = false;
         double company = v.toFloat(&ok);
-        if (!ok) throw Error("ORA-06502: PL/SQL: numeric or value error: the company is not a number");
+        if (!ok) throw serverError(msg::kCompanyNotANumber);
         session_->state.company = company;
       }
     } else {
-      throw Error(QString("PLS-00201: identifier '%1' must be declared").arg(name));
+      throw serverError(msg::kIdentifierMustBeDeclared, name);
     }
     next += argc;
   }

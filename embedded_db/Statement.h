@@ -86,7 +86,7 @@ class Statement {
   // Parameter names in order of first appearance, as written.
   const QStringList& parameterNames() const { return ast_.parameterNames; }
   // Binds a value to every use of the name; an empty text binds null, a
-  // date-time binds a DATE. Throws embedded::Error for an unknown name.
+  // date-time binds a DATE. Throws platform::DatabaseError for an unknown name.
   void bind(const QString& name, const platform::Value& value);
   // Leaves every parameter unbound.
   void clearBindings();

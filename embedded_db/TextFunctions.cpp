@@ -84,7 +84,7 @@ void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string s;
   for (int i = 0; i < argc; ++i) {
     s += textValue(argv[i]);
-    if (s.size() > kMaxTextBytes) return resultError(ctx, kConcatTooLong);
+    if (s.size() > kMaxTextBytes) return resultError(ctx, msg::kConcatenationTooLong);
   }
   resultText(ctx, s);
 }
@@ -125,7 +125,7 @@ void fnTrimFrom(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (anyNull(2, argv)) return sqlite3_result_null(ctx);
   const std::string s = textValue(argv[0]);
   const std::string c = textValue(argv[1]);
-  if (codePoints(c).size() != 1) return resultError(ctx, "ORA-30001: trim set should have only one character");
+  if (codePoints(c).size() != 1) return resultError(ctx, msg::kTrimSetOneCharacter);
   const std::string_view mode = textOf(argv[2]);
   resultText(ctx, std::string(trimmed(s, c, mode != "T", mode != "L")));
 }
@@ -167,7 +167,7 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (argc > 2 && !wholeArg(ctx, argv[2], position)) return;
   if (argc > 3 && !wholeArg(ctx, argv[3], occurrence)) return;
   if (occurrence < 1)
-    return resultError(ctx, ("ORA-01428: argument '" + std::to_string(occurrence) + "' is out of range").c_str());
+    return resultError(ctx, msg::kArgumentOutOfRange, occurrence);
   if (s.empty() || sub.empty()) return sqlite3_result_null(ctx);
   const std::vector<size_t> cp = codePoints(s);
   const long long n = static_cast<long long>(cp.size());
@@ -222,13 +222,13 @@ void fnChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
   long long n;
   if (!wholeArg(ctx, argv[0], n)) return;
-  if (n < 0 || n > 0xFFFFFFFFLL) return resultError(ctx, "ORA-01428: argument of CHR is out of range");
+  if (n < 0 || n > 0xFFFFFFFFLL) return resultError(ctx, msg::kChrArgumentOutOfRange);
   std::string bytes;
   for (long long v = n; v > 0; v >>= 8) bytes.insert(bytes.begin(), static_cast<char>(v & 0xFF));
   if (bytes.empty()) bytes.push_back('\0');
   const QString decoded = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
   if (bytes.size() > 1 && (codePoints(bytes).size() != 1 || decoded.toUtf8().toStdString() != bytes))
-    return resultError(ctx, ("ORA-01428: CHR(" + std::to_string(n) + ") is not a character of the database character set").c_str());
+    return resultError(ctx, msg::kChrNotACharacter, n);
   sqlite3_result_text(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 

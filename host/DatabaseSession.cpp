@@ -22,7 +22,7 @@ void connectSession(TGlobal_Library& session, const QString& server, const QStri
           try {
             step.executa(q, c);
           } catch (const data::DatabaseError& e) {
-            throw data::DatabaseError(QStringLiteral("session set-up, %1: %2").arg(step.nome, e.message()));
+            throw data::DatabaseError(QStringLiteral("session set-up, %1: %2").arg(step.nome, e.message()), e.code());
           }
         }
       });

@@ -12,7 +12,7 @@ void HabilitaPapel(data::Query& q, const data::Connection&) {
   try {
     q.execSql();
   } catch (const data::DatabaseError& e) {
-    throw data::DatabaseError(ErroDoPapel(e.message()));
+    throw data::DatabaseError(ErroDoPapel(e.message()), e.code());
   }
 }
 

@@ -168,7 +168,7 @@ class BenchDriver : public data::Driver {
   std::unique_ptr<data::DriverStatement> prepare(const QString& sql) override {
     if (sql == s_->reportSql) return std::make_unique<RowStatement>(*s_);
     if (sql == s_->boxSql) return std::make_unique<BoxStatement>(*s_);
-    throw data::DatabaseError(QStringLiteral("ORA-00942: table or view does not exist"));
+    throw data::DatabaseError(QStringLiteral("ORA-00942: table or view does not exist"), 942);
   }
   QString name() const override { return QStringLiteral("bench"); }
 

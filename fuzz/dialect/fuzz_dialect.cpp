@@ -1,6 +1,6 @@
 // Fuzzes the translation of the Oracle dialect: parsing, name and type
 // analysis, and the SQLite text written with and without folding, against
-// the suite's schema. A statement may be refused with embedded::Error; any
+// the suite's schema. A statement may be refused with platform::DatabaseError; any
 // other exception, a crash, or a translation that SQLite refuses is a
 // finding. Nothing is executed.
 #include <sqlite3.h>
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     for (int i = 0; i < ast.parameterNames.size(); ++i)
       folded.classes.push_back(static_cast<embedded::ParamClass>(((pattern >> (i % 4 * 2)) + i) % 5));
     if (!folded.classes.empty()) checkWithSqlite(embedded::writeSql(ast, folded));
-  } catch (const embedded::Error&) {
+  } catch (const platform::DatabaseError&) {
   }
   return 0;
 }

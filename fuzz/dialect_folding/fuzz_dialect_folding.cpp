@@ -317,7 +317,7 @@ Outcome run(embedded::Statement& st) {
       for (int i = 0; i < static_cast<int>(st.columns().size()); ++i) cells << cellText(st.cell(i));
       out.rows << cells.join(" | ");
     }
-  } catch (const embedded::Error& e) {
+  } catch (const platform::DatabaseError& e) {
     const QString m = e.message();
     out.error = m.startsWith("ORA-") ? m.left(9) : m;
     out.message = m;
@@ -380,7 +380,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<embedded::Statement> st;
   try {
     st = db.prepare(sql);
-  } catch (const embedded::Error&) {
+  } catch (const platform::DatabaseError&) {
     return 0;
   }
   QStringList parameters;

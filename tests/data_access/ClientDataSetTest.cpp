@@ -269,7 +269,7 @@ TEST_F(ClientDataSetTest, FailureWhileFetchingLeavesItClosed) {
     cds.open();
     FAIL() << "open should fail";
   } catch (const DatabaseError& e) {
-    EXPECT_TRUE(e.message().contains("ORA-01427"));
+    EXPECT_EQ(e.code(), 1427);
   }
   EXPECT_FALSE(cds.active());
   EXPECT_EQ(db->liveStatements, 0);

@@ -30,7 +30,7 @@ class FakeStatement : public DriverStatement {
   int columnCount() const override { return static_cast<int>(result_.columns.size()); }
   ColumnInfo column(int index) const override { return result_.columns.at(index); }
   bool next() override {
-    if (result_.failAfterRows >= 0 && row_ + 1 >= result_.failAfterRows) throw DatabaseError("ORA-01427: single-row subquery returns more than one row");
+    if (result_.failAfterRows >= 0 && row_ + 1 >= result_.failAfterRows) throw DatabaseError("ORA-01427: single-row subquery returns more than one row", 1427);
     if (row_ + 1 >= static_cast<int>(result_.rows.size())) return false;
     ++row_;
     utf8_.clear();
@@ -82,7 +82,7 @@ void FakeDriver::close() {
 
 std::unique_ptr<DriverStatement> FakeDriver::prepare(const QString& sql) {
   auto it = db_->statements.find(sql);
-  if (it == db_->statements.end()) throw DatabaseError("ORA-00942: table or view does not exist");
+  if (it == db_->statements.end()) throw DatabaseError("ORA-00942: table or view does not exist", 942);
   return std::make_unique<FakeStatement>(db_, sql, it->second);
 }
 

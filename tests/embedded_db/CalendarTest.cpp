@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "SuiteFixture.h"
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 using namespace testing_edb;
 
@@ -26,16 +26,19 @@ class CalendarTest : public ::testing::Test {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.sql);
       QString got;
+      int code = 0;
       try {
         got = rows(*db_, QString::fromUtf8(c.sql)).join('\n');
-      } catch (const embedded::Error& e) {
+      } catch (const platform::DatabaseError& e) {
         got = e.message();
+        code = e.code();
       }
       const QString expected = QString::fromUtf8(c.expected);
-      if (expected.startsWith("ORA-"))
-        EXPECT_TRUE(got.startsWith(expected)) << "got: " << got.toStdString();
-      else
+      if (expected.startsWith("ORA-")) {
+        EXPECT_EQ(code, expected.mid(4, 5).toInt()) << "got: " << got.toStdString();
+      } else {
         EXPECT_EQ(got.toStdString(), c.expected);
+      }
     }
   }
   static embedded::Database* db_;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SuiteFixture.h"
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 using namespace testing_edb;
 
@@ -101,7 +101,7 @@ TEST_F(DialectTest, ParametersAreNamedCaseInsensitiveAndReusable) {
   st->bind("OUTRO", QString(""));
   st->execute();
   EXPECT_EQ(rows(*st).join('\n').toStdString(), "11|20|");
-  EXPECT_THROW(st->bind("inexistente", 1), embedded::Error);
+  EXPECT_THROW(st->bind("inexistente", 1), platform::DatabaseError);
 }
 
 TEST_F(DialectTest, DatesCompareWithBoundDateTimesAndTexts) {
@@ -120,8 +120,8 @@ TEST_F(DialectTest, ScalarSubqueryWithTwoRowsFails) {
   try {
     rows(*db_, "select (select h.valor_ph from kalmo_pec.historico_abertura_camara_item h where h.id_registro_abate = 9) from dual");
     FAIL() << "expected ORA-01427";
-  } catch (const embedded::Error& e) {
-    EXPECT_TRUE(e.message().contains("single-row subquery returns more than one row")) << e.message().toStdString();
+  } catch (const platform::DatabaseError& e) {
+    EXPECT_EQ(e.code(), 1427) << e.message().toStdString();
   }
   // One row, or none, is fine.
   EXPECT_EQ(rows(*db_, "select (select h.valor_ph from kalmo_pec.historico_abertura_camara_item h where h.id_registro_abate = 1), "
@@ -135,34 +135,38 @@ TEST_F(DialectTest, ScalarSubqueryWithTwoRowsFails) {
 TEST_F(DialectTest, BadStatementsGiveClearErrors) {
   const struct {
     const char* sql;
-    const char* message;
+    int code;
+    const char* message = nullptr;  // part of the message, where it matters
   } cases[] = {
-      {"select from dual", "ORA-00936"},
-      {"select 1 from", "ORA-00904"},
-      {"select 'abc from dual", "ORA-01756"},
-      {"select 1 from kalmo_pcp.nao_existe", "ORA-00942: table or view does not exist: KALMO_PCP.NAO_EXISTE"},
-      {"select x.nada from kalmo_ven.produto x", "ORA-00904: \"X\".\"NADA\": invalid identifier"},
-      {"select descricao from kalmo_ven.produto p, kalmo_fin.cidade c", "ORA-00918"},
-      {"select 1 from dual union all select 1, 2 from dual", "ORA-01789"},
-      {"select to_number('12a') from dual", "ORA-01722"},
-      {"select 1 / 0 from dual", "ORA-01476"},
+      {"select from dual", 936},
+      {"select 1 from", 904},
+      {"select 'abc from dual", 1756},
+      {"select 1 from kalmo_pcp.nao_existe", 942, "ORA-00942: table or view does not exist: KALMO_PCP.NAO_EXISTE"},
+      {"select x.nada from kalmo_ven.produto x", 904, "ORA-00904: \"X\".\"NADA\": invalid identifier"},
+      {"select descricao from kalmo_ven.produto p, kalmo_fin.cidade c", 918},
+      {"select 1 from dual union all select 1, 2 from dual", 1789},
+      {"select to_number('12a') from dual", 1722},
+      {"select 1 / 0 from dual", 1476},
       {"select ntile(0) over (order by codigo_produto) from kalmo_ven.produto",
-       "ORA-01428: argument of NTILE is out of range: it must be a positive integer"},
-      {"select name from sys_account", "ORA-00942"},
-      {"select nope(1) from dual", "ORA-00904"},
-      {"select 1 from dual where mod(rownum, 2) = 0", "ROWNUM"},
-      {"insert into kalmo_ven.produto (sequencial_produto) values (1, 2)", "ORA-00913"},
-      {"insert into kalmo_ven.produto (sequencial_produto, codigo_produto) values (1, 3)", "ORA-00001"},
-      {"begin kalmo.nao_existe; end;", "PLS-00201"},
-      {"drop table kalmo_ven.produto", "ORA-00900"},
+       1428, "ORA-01428: argument of NTILE is out of range: it must be a positive integer"},
+      {"select name from sys_account", 942},
+      {"select nope(1) from dual", 904},
+      {"select 1 from dual where mod(rownum, 2) = 0", 900, "ROWNUM"},
+      {"insert into kalmo_ven.produto (sequencial_produto) values (1, 2)", 913},
+      {"insert into kalmo_ven.produto (sequencial_produto, codigo_produto) values (1, 3)", 1},
+      {"begin kalmo.nao_existe; end;", 6550, "PLS-00201"},
+      {"drop table kalmo_ven.produto", 900},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
     try {
       rows(*db_, QString::fromUtf8(c.sql));
       ADD_FAILURE() << "no error";
-    } catch (const embedded::Error& e) {
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
+    } catch (const platform::DatabaseError& e) {
+      EXPECT_EQ(e.code(), c.code) << e.message().toStdString();
+      if (c.message) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
+      }
     }
   }
   EXPECT_EQ(rows(*db_, "select count(*) from kalmo_ven.produto").join(',').toStdString(), "2");
@@ -174,8 +178,8 @@ TEST_F(DialectTest, BadStatementsGiveClearErrors) {
     try {
       rows(*db_, deep);
       ADD_FAILURE() << "no error";
-    } catch (const embedded::Error& e) {
-      EXPECT_TRUE(e.message().contains("ORA-01706")) << e.message().toStdString();
+    } catch (const platform::DatabaseError& e) {
+      EXPECT_EQ(e.code(), 1706) << e.message().toStdString();
     }
   }
 }

@@ -35,7 +35,7 @@ TEST_F(EmbeddedDriverTest, RefusedLogonNamesNoPassword) {
     driver.open(params_);
     FAIL() << "logon accepted";
   } catch (const data::DatabaseError& e) {
-    EXPECT_TRUE(e.message().contains("ORA-01017"));
+    EXPECT_EQ(e.code(), 1017);
     EXPECT_FALSE(e.message().contains("wrong-secret-77"));
   }
   EXPECT_FALSE(driver.isOpen());

@@ -18,7 +18,7 @@ QString outcome(embedded::Database& db, const QString& sql, const QList<std::pai
   try {
     st->execute();
     return rows(*st).join('\n');
-  } catch (const embedded::Error& e) {
+  } catch (const platform::DatabaseError& e) {
     return e.message();
   }
 }

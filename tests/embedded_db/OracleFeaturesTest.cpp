@@ -8,7 +8,7 @@
 #include <QDate>
 
 #include "SuiteFixture.h"
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 using namespace testing_edb;
 
@@ -21,7 +21,8 @@ struct Case {
 
 struct Failure {
   const char* sql;
-  const char* error;  // the start of the message
+  int code;                       // the server's error code
+  const char* message = nullptr;  // the start of the message, where it matters
 };
 
 // Three groups of values for the analytic and join cases: g, x.
@@ -46,7 +47,7 @@ class OracleFeaturesTest : public ::testing::Test {
       QStringList got;
       try {
         got = rows(*db_, sql);
-      } catch (const embedded::Error& e) {
+      } catch (const platform::DatabaseError& e) {
         ADD_FAILURE() << e.message().toStdString();
         continue;
       }
@@ -61,8 +62,11 @@ class OracleFeaturesTest : public ::testing::Test {
       try {
         rows(*db_, sql);
         ADD_FAILURE() << "no error";
-      } catch (const embedded::Error& e) {
-        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(cases[i].error))) << e.message().toStdString();
+      } catch (const platform::DatabaseError& e) {
+        EXPECT_EQ(e.code(), cases[i].code) << e.message().toStdString();
+        if (cases[i].message) {
+          EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(cases[i].message))) << e.message().toStdString();
+        }
       }
     }
   }
@@ -111,20 +115,20 @@ TEST_F(OracleFeaturesTest, DateFormatModels) {
             QDate(2024, today.month(), 1).toString("dd/MM/yyyy").toStdString() + " 00:00:00");
 
   const Failure failures[] = {
-      {"select to_date('13:00', 'HH:MI') from dual", "ORA-01849"},
-      {"select to_date('24:00', 'HH24:MI') from dual", "ORA-01850"},
-      {"select to_date('10:60', 'HH24:MI') from dual", "ORA-01851"},
-      {"select to_date('31/02/2024', 'DD/MM/YYYY') from dual", "ORA-01839"},
-      {"select to_date('32/01/2024', 'DD/MM/YYYY') from dual", "ORA-01847"},
-      {"select to_date('05/13/2024', 'DD/MM/YYYY') from dual", "ORA-01843"},
-      {"select to_date('FOO 2024', 'MON YYYY') from dual", "ORA-01843"},
-      {"select to_date('2', 'Q') from dual", "ORA-01820"},
-      {"select to_date('05/03/2024 x', 'DD/MM/YYYY') from dual", "ORA-01830"},
-      {"select to_date('05/MM/2024', 'DD/MM/YYYY') from dual", "ORA-01858"},
-      {"select to_char(sysdate, 'DD XYZ') from dual", "ORA-01821"},
+      {"select to_date('13:00', 'HH:MI') from dual", 1849},
+      {"select to_date('24:00', 'HH24:MI') from dual", 1850},
+      {"select to_date('10:60', 'HH24:MI') from dual", 1851},
+      {"select to_date('31/02/2024', 'DD/MM/YYYY') from dual", 1839},
+      {"select to_date('32/01/2024', 'DD/MM/YYYY') from dual", 1847},
+      {"select to_date('05/13/2024', 'DD/MM/YYYY') from dual", 1843},
+      {"select to_date('FOO 2024', 'MON YYYY') from dual", 1843},
+      {"select to_date('2', 'Q') from dual", 1820},
+      {"select to_date('05/03/2024 x', 'DD/MM/YYYY') from dual", 1830},
+      {"select to_date('05/MM/2024', 'DD/MM/YYYY') from dual", 1858},
+      {"select to_char(sysdate, 'DD XYZ') from dual", 1821},
       // Elements not carried are named, not read as shorter ones (Y + "EAR").
-      {"select to_char(sysdate, 'fmDD Year') from dual", "ORA-01821: date format not recognized: YEAR"},
-      {"select to_char(sysdate, 'DD', 'NLS_DATE_LANGUAGE = KLINGON') from dual", "ORA-12702"},
+      {"select to_char(sysdate, 'fmDD Year') from dual", 1821, "ORA-01821: date format not recognized: YEAR"},
+      {"select to_char(sysdate, 'DD', 'NLS_DATE_LANGUAGE = KLINGON') from dual", 12702},
   };
   expectErrors(failures, countOf(failures));
 }
@@ -165,16 +169,16 @@ TEST_F(OracleFeaturesTest, DateFunctions) {
 
   const Failure failures[] = {
       // A year-month interval does not clamp the day, unlike ADD_MONTHS.
-      {"select date '2024-01-31' + interval '1' month from dual", "ORA-01839"},
+      {"select date '2024-01-31' + interval '1' month from dual", 1839},
       // A DATE has no time fields for EXTRACT.
-      {"select extract(hour from sysdate) from dual", "ORA-30076"},
-      {"select trunc(sysdate, 'XX') from dual", "ORA-01821"},
-      {"select next_day(sysdate, 'XYZ') from dual", "ORA-01846"},
-      {"select add_months(5, 1) from dual", "ORA-00932"},
-      {"select interval '1' day from dual", "ORA-03001"},
-      {"select date '2024-01-01' + interval '1' day * 2 from dual", "ORA-03001"},
-      {"select date '2024-01-01' + interval '1:2' hour from dual", "ORA-01867"},
-      {"select date '2024-01-01' + interval '100' day from dual", "ORA-01873"},
+      {"select extract(hour from sysdate) from dual", 30076},
+      {"select trunc(sysdate, 'XX') from dual", 1821},
+      {"select next_day(sysdate, 'XYZ') from dual", 1846},
+      {"select add_months(5, 1) from dual", 932},
+      {"select interval '1' day from dual", 3001},
+      {"select date '2024-01-01' + interval '1' day * 2 from dual", 3001},
+      {"select date '2024-01-01' + interval '1:2' hour from dual", 1867},
+      {"select date '2024-01-01' + interval '100' day from dual", 1873},
   };
   expectErrors(failures, countOf(failures));
 }
@@ -196,9 +200,9 @@ TEST_F(OracleFeaturesTest, StringFunctions) {
   expectRows(cases, countOf(cases));
 
   const Failure failures[] = {
-      {"select trim('xy' from 'a') from dual", "ORA-30001"},
-      {"select instr('a', 'a', 1, 0) from dual", "ORA-01428"},
-      {"select q'[abc' from dual", "ORA-01756"},
+      {"select trim('xy' from 'a') from dual", 30001},
+      {"select instr('a', 'a', 1, 0) from dual", 1428},
+      {"select q'[abc' from dual", 1756},
   };
   expectErrors(failures, countOf(failures));
 }
@@ -224,12 +228,12 @@ TEST_F(OracleFeaturesTest, AnalyticFunctions) {
   expectRows(cases, countOf(cases), kValues);
 
   const Failure failures[] = {
-      {"select row_number() over () from v", "ORA-30485"},
-      {"select rank() from v", "ORA-30484"},
-      {"select x from v where row_number() over (order by x) = 1", "ORA-30483"},
-      {"select sum(count(*) over ()) from v", "ORA-30483"},
-      {"select listagg(rpad('x', 3000, 'x'), ',') within group (order by x) from v", "ORA-01489"},
-      {"select upper(g) over () from v", "ORA-00923"},
+      {"select row_number() over () from v", 30485},
+      {"select rank() from v", 30484},
+      {"select x from v where row_number() over (order by x) = 1", 30483},
+      {"select sum(count(*) over ()) from v", 30483},
+      {"select listagg(rpad('x', 3000, 'x'), ',') within group (order by x) from v", 1489},
+      {"select upper(g) over () from v", 923},
   };
   expectErrors(failures, countOf(failures), kValues);
 }
@@ -258,12 +262,12 @@ TEST_F(OracleFeaturesTest, OldStyleOuterJoins) {
   expectRows(suite, countOf(suite));
 
   const Failure failures[] = {
-      {"select 1 from a, b where a.id(+) = b.id(+)", "ORA-01468"},
-      {"select 1 from a, b where a.id = b.id(+) or b.v = 'x'", "ORA-01719"},
-      {"select 1 from a, b where a.id = b.id(+) and b.v(+) in ('x', 'y')", "ORA-01719"},
-      {"select 1 from a join c on 1 = 1, b where a.id = b.id(+)", "ORA-25156"},
-      {"select 1 from a, b where a.id = b.id(+) and b.id = a.id(+)", "ORA-01416"},
-      {"select b.id(+) from a, b", "ORA-30563"},
+      {"select 1 from a, b where a.id(+) = b.id(+)", 1468},
+      {"select 1 from a, b where a.id = b.id(+) or b.v = 'x'", 1719},
+      {"select 1 from a, b where a.id = b.id(+) and b.v(+) in ('x', 'y')", 1719},
+      {"select 1 from a join c on 1 = 1, b where a.id = b.id(+)", 25156},
+      {"select 1 from a, b where a.id = b.id(+) and b.id = a.id(+)", 1416},
+      {"select b.id(+) from a, b", 30563},
   };
   expectErrors(failures, countOf(failures), kJoined);
 }
@@ -304,22 +308,22 @@ TEST_F(OracleFeaturesTest, QueryForms) {
   expectRows(withNames, countOf(withNames));
 
   const Failure failures[] = {
-      {"select a.id from a join b using (id)", "ORA-25154"},
-      {"select 1 from a join b using (nope)", "ORA-00904"},
-      {"select max(count(*)) from b", "ORA-00978"},
-      {"select id, max(count(*)) from b group by id", "ORA-00937"},
-      {"select max(max(max(id))) from b group by id", "ORA-00935"},
-      {"select 1 from a where (id, id) in (select id from b)", "ORA-00947"},
-      {"select 1 from a where (id, id) in ((1, 2), (1, 2, 3))", "ORA-00913"},
-      {"select 1 from a where (id, id) in ((1, 2), 1)", "ORA-00920"},
-      {"select 1 from a where (id, id) > any (select id, id from b)", "ORA-03001"},
-      {"select 1 from a where id = any (select id, v from b)", "ORA-00913"},
+      {"select a.id from a join b using (id)", 25154},
+      {"select 1 from a join b using (nope)", 904},
+      {"select max(count(*)) from b", 978},
+      {"select id, max(count(*)) from b group by id", 937},
+      {"select max(max(max(id))) from b group by id", 935},
+      {"select 1 from a where (id, id) in (select id from b)", 947},
+      {"select 1 from a where (id, id) in ((1, 2), (1, 2, 3))", 913},
+      {"select 1 from a where (id, id) in ((1, 2), 1)", 920},
+      {"select 1 from a where (id, id) > any (select id, id from b)", 3001},
+      {"select 1 from a where id = any (select id, v from b)", 913},
   };
   expectErrors(failures, countOf(failures), kJoined);
   const Failure alone[] = {
-      {"with t as (select 1 from t) select * from t", "ORA-03001"},
-      {"with t (a, b) as (select 1 from dual) select * from t", "ORA-32038"},
-      {"with t as (select 1 x from dual), t as (select 2 x from dual) select * from t", "ORA-32031"},
+      {"with t as (select 1 from t) select * from t", 3001},
+      {"with t (a, b) as (select 1 from dual) select * from t", 32038},
+      {"with t as (select 1 x from dual), t as (select 2 x from dual) select * from t", 32031},
   };
   expectErrors(alone, countOf(alone));
 }
@@ -327,19 +331,19 @@ TEST_F(OracleFeaturesTest, QueryForms) {
 // What the embedded database does not carry fails naming it.
 TEST_F(OracleFeaturesTest, UnsupportedFeaturesAreNamed) {
   const Failure failures[] = {
-      {"select level from dual connect by level <= 3", "ORA-03001: unimplemented feature: CONNECT BY"},
-      {"select 1 from dual start with 1 = 1 connect by prior 1 = 1", "ORA-03001: unimplemented feature: START WITH"},
-      {"select * from dual fetch first 1 rows only", "ORA-03001: unimplemented feature: FETCH FIRST"},
-      {"select * from dual for update", "ORA-03001: unimplemented feature: FOR UPDATE"},
-      {"select * from dual natural join dual", "ORA-03001: unimplemented feature: NATURAL JOIN"},
-      {"select 1 from dual, lateral (select 1 from dual)", "ORA-03001: unimplemented feature: LATERAL"},
-      {"select * from (select 1 x from dual) pivot (count(*) for x in (1))", "ORA-03001: unimplemented feature: PIVOT"},
-      {"select regexp_like('a', 'a') from dual", "ORA-03001: unimplemented feature: the function REGEXP_LIKE"},
-      {"select cast(1 as varchar2(10)) from dual", "ORA-03001: unimplemented feature: CAST"},
-      {"select timestamp '2024-01-01 00:00:00' from dual", "ORA-03001: unimplemented feature: TIMESTAMP literals"},
-      {"select systimestamp from dual", "ORA-03001: unimplemented feature: SYSTIMESTAMP"},
-      {"select count(*) from dual group by rollup (dummy)", "ORA-03001: unimplemented feature: ROLLUP"},
-      {"select lag(dummy ignore nulls) over (order by 1) from dual", "ORA-03001: unimplemented feature: IGNORE NULLS"},
+      {"select level from dual connect by level <= 3", 3001, "ORA-03001: unimplemented feature: CONNECT BY"},
+      {"select 1 from dual start with 1 = 1 connect by prior 1 = 1", 3001, "ORA-03001: unimplemented feature: START WITH"},
+      {"select * from dual fetch first 1 rows only", 3001, "ORA-03001: unimplemented feature: FETCH FIRST"},
+      {"select * from dual for update", 3001, "ORA-03001: unimplemented feature: FOR UPDATE"},
+      {"select * from dual natural join dual", 3001, "ORA-03001: unimplemented feature: NATURAL JOIN"},
+      {"select 1 from dual, lateral (select 1 from dual)", 3001, "ORA-03001: unimplemented feature: LATERAL"},
+      {"select * from (select 1 x from dual) pivot (count(*) for x in (1))", 3001, "ORA-03001: unimplemented feature: PIVOT"},
+      {"select regexp_like('a', 'a') from dual", 3001, "ORA-03001: unimplemented feature: the function REGEXP_LIKE"},
+      {"select cast(1 as varchar2(10)) from dual", 3001, "ORA-03001: unimplemented feature: CAST"},
+      {"select timestamp '2024-01-01 00:00:00' from dual", 3001, "ORA-03001: unimplemented feature: TIMESTAMP literals"},
+      {"select systimestamp from dual", 3001, "ORA-03001: unimplemented feature: SYSTIMESTAMP"},
+      {"select count(*) from dual group by rollup (dummy)", 3001, "ORA-03001: unimplemented feature: ROLLUP"},
+      {"select lag(dummy ignore nulls) over (order by 1) from dual", 3001, "ORA-03001: unimplemented feature: IGNORE NULLS"},
   };
   expectErrors(failures, countOf(failures));
 }

@@ -53,8 +53,15 @@ class OracleNumbersTest : public ::testing::Test {
       }
       return rows.join('\n').toStdString();
     } catch (const data::DatabaseError& e) {
+      lastCode_ = e.code();
       return "ERROR " + e.message().toStdString();
     }
+  }
+
+  // Whether the run failed with the error an "ORA-nnnnn" names.
+  static void expectCode(const std::string& got, const char* server) {
+    EXPECT_EQ(got.rfind("ERROR ", 0), 0u) << got;
+    EXPECT_EQ(lastCode_, std::stoi(std::string(server).substr(4, 5))) << got;
   }
 
   static void expectAll(const std::vector<Case>& cases) {
@@ -63,7 +70,7 @@ class OracleNumbersTest : public ::testing::Test {
       SCOPED_TRACE(sql.toStdString());
       const std::string got = run(sql);
       if (std::string(c.server).rfind("ORA-", 0) == 0) {
-        EXPECT_EQ(got.substr(0, 15), "ERROR " + std::string(c.server)) << got;
+        expectCode(got, c.server);
       } else {
         EXPECT_EQ(got, c.server);
       }
@@ -71,6 +78,7 @@ class OracleNumbersTest : public ::testing::Test {
   }
 
   static data::EmbeddedDriver* driver_;
+  static inline int lastCode_ = 0;
 };
 data::EmbeddedDriver* OracleNumbersTest::driver_ = nullptr;
 
@@ -141,8 +149,11 @@ TEST_F(OracleNumbersTest, LongFractionsCompareAndSortAsNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
     const std::string got = run(QString::fromUtf8(c.sql).replace("{F}", fractions));
-    if (std::string(c.server).rfind("ORA-", 0) == 0) EXPECT_EQ(got.substr(0, 15), "ERROR " + std::string(c.server));
-    else EXPECT_EQ(got, c.server);
+    if (std::string(c.server).rfind("ORA-", 0) == 0) {
+      expectCode(got, c.server);
+    } else {
+      EXPECT_EQ(got, c.server);
+    }
   }
 }
 
@@ -271,8 +282,10 @@ TEST_F(OracleNumbersTest, ServerErrorsInsteadOfWrongValues) {
 TEST_F(OracleNumbersTest, FailuresSpeakTheServersTerms) {
   const std::string duplicate = run("insert into kalmo_ven.produto (sequencial_produto) values (1)");
   EXPECT_EQ(duplicate, "ERROR ORA-00001: unique constraint (\"KALMO_VEN\".\"PRODUTO\".\"SEQUENCIAL_PRODUTO\") violated");
+  EXPECT_EQ(lastCode_, 1);
   EXPECT_EQ(run("insert into kalmo_ven.produto (descricao) values ('x')"),
             "ERROR ORA-01400: cannot insert NULL into (\"KALMO_VEN\".\"PRODUTO\".\"SEQUENCIAL_PRODUTO\")");
+  EXPECT_EQ(lastCode_, 1400);
   // More terms than SQLite joins in one compound statement.
   QStringList terms;
   for (int i = 0; i < 600; ++i) terms << "select 1 from dual";

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SuiteFixture.h"
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 using namespace testing_edb;
 
@@ -12,43 +12,50 @@ namespace {
 
 QString chain(const QString& term, const QString& op, int count) { return term + (op + term).repeated(count - 1); }
 
-QString errorOf(embedded::Database& db, const QString& sql) {
+// How the statement failed: the error's code and message.
+struct Failure {
+  int code = 0;
+  QString message = "no error";
+};
+
+Failure errorOf(embedded::Database& db, const QString& sql) {
   try {
     rows(db, sql);
-  } catch (const embedded::Error& e) {
-    return e.message();
+  } catch (const platform::DatabaseError& e) {
+    return {e.code(), e.message()};
   }
-  return "no error";
+  return {};
 }
 
 TEST(OversizedStatementTest, LongAndDeepStatementsEndInAnOraError) {
   auto db = fixtureDatabase();
   const struct {
     QString sql;
-    const char* error;
+    int code;
   } cases[] = {
       // Half a million terms: refused while parsing, the tree never deeper
       // than the bound.
-      {"select " + chain("1", "+", 500000) + " from dual", "ORA-01706"},
-      {"select " + chain("'a'", "||", 500000) + " from dual", "ORA-01706"},
-      {"select 1 from dual where " + chain("1 = 1", " and ", 500000), "ORA-01706"},
-      {"select 1 from dual where " + chain("1 = 1", " or ", 500000), "ORA-01706"},
-      {"select " + QString("not ").repeated(500000) + "1 = 1 from dual", "ORA-01706"},
-      {"select " + QString("- ").repeated(500000) + "1 from dual", "ORA-01706"},
-      {"select " + QString("(").repeated(500000) + "1" + QString(")").repeated(500000) + " from dual", "ORA-01706"},
-      {"select " + QString("(select ").repeated(100000) + "1" + QString(" from dual)").repeated(100000) + " from dual", "ORA-01706"},
-      {"select " + QString("abs(").repeated(100000) + "1" + QString(")").repeated(100000) + " from dual", "ORA-01706"},
+      {"select " + chain("1", "+", 500000) + " from dual", 1706},
+      {"select " + chain("'a'", "||", 500000) + " from dual", 1706},
+      {"select 1 from dual where " + chain("1 = 1", " and ", 500000), 1706},
+      {"select 1 from dual where " + chain("1 = 1", " or ", 500000), 1706},
+      {"select " + QString("not ").repeated(500000) + "1 = 1 from dual", 1706},
+      {"select " + QString("- ").repeated(500000) + "1 from dual", 1706},
+      {"select " + QString("(").repeated(500000) + "1" + QString(")").repeated(500000) + " from dual", 1706},
+      {"select " + QString("(select ").repeated(100000) + "1" + QString(" from dual)").repeated(100000) + " from dual", 1706},
+      {"select " + QString("abs(").repeated(100000) + "1" + QString(")").repeated(100000) + " from dual", 1706},
       // Nesting within the bound that SQLite's own parser cannot take.
-      {"select " + QString("abs(").repeated(60) + "1" + QString(")").repeated(60) + " from dual", "ORA-01706"},
+      {"select " + QString("abs(").repeated(60) + "1" + QString(")").repeated(60) + " from dual", 1706},
       // Lists: the server's bounds.
-      {"select 1 from dual where 1 in (" + chain("1", ",", 1001) + ")", "ORA-01795"},
-      {"select decode(1" + QString(", 1").repeated(300) + ") from dual", "ORA-00939"},
-      {"select " + chain("1", ",", 1001) + " from dual", "ORA-01792"},
-      {"select case" + QString(" when 1 = 2 then 1").repeated(40000) + " end from dual", "ORA-00939"},
+      {"select 1 from dual where 1 in (" + chain("1", ",", 1001) + ")", 1795},
+      {"select decode(1" + QString(", 1").repeated(300) + ") from dual", 939},
+      {"select " + chain("1", ",", 1001) + " from dual", 1792},
+      {"select case" + QString(" when 1 = 2 then 1").repeated(40000) + " end from dual", 939},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql.left(80).toStdString());
-    EXPECT_TRUE(errorOf(*db, c.sql).startsWith(c.error)) << errorOf(*db, c.sql).toStdString();
+    const Failure f = errorOf(*db, c.sql);
+    EXPECT_EQ(f.code, c.code) << f.message.toStdString();
   }
 }
 
@@ -94,10 +101,11 @@ TEST(OversizedStatementTest, TextResultsStopAtTheCharacterLimit) {
   };
   for (const char* sql : tooLong) {
     SCOPED_TRACE(sql);
-    EXPECT_TRUE(errorOf(*db, sql).startsWith("ORA-01489")) << errorOf(*db, sql).toStdString();
+    const Failure f = errorOf(*db, sql);
+    EXPECT_EQ(f.code, 1489) << f.message.toStdString();
   }
   // A date format whose names grow the text past a character value.
-  EXPECT_TRUE(errorOf(*db, "select to_char(sysdate, rpad('MONTH', 4000, 'MONTH')) from dual").startsWith("ORA-01801"));
+  EXPECT_EQ(errorOf(*db, "select to_char(sysdate, rpad('MONTH', 4000, 'MONTH')) from dual").code, 1801);
 }
 
 }  // namespace

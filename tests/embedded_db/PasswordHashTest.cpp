@@ -133,9 +133,9 @@ TEST(AccountHashTest, AnOld60000IterationHashStillVerifies) {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
   }
-  EXPECT_THROW(embedded::Database::open(path, "operador", "provisoria"), embedded::Error);
+  EXPECT_THROW(embedded::Database::open(path, "operador", "provisoria"), platform::DatabaseError);
   auto db = embedded::Database::open(path, "operador", "senha-de-2023");
-  EXPECT_THROW(db->execute("SET ROLE KALMO_USER IDENTIFIED BY PROVISORIA1"), embedded::Error);
+  EXPECT_THROW(db->execute("SET ROLE KALMO_USER IDENTIFIED BY PROVISORIA1"), platform::DatabaseError);
   EXPECT_NO_THROW(db->execute("SET ROLE KALMO_USER IDENTIFIED BY ROLE2023PW"));
   EXPECT_TRUE(db->roleEnabled());
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SuiteFixture.h"
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 using namespace testing_edb;
 
@@ -20,11 +20,11 @@ TEST(RefusedStatement, LeavesNothingForCloseToFinalize) {
     SCOPED_TRACE(sql);
     auto db = fixtureDatabase();
     auto kept = db->prepare("select count(*) from kalmo_ven.produto");
-    EXPECT_THROW(db->prepare(QString::fromUtf8(sql)), embedded::Error);
+    EXPECT_THROW(db->prepare(QString::fromUtf8(sql)), platform::DatabaseError);
     kept->execute();
     EXPECT_EQ(rows(*kept).join(',').toStdString(), "2");
     db->close();  // finalizes what is still prepared
-    EXPECT_THROW(kept->execute(), embedded::Error);
+    EXPECT_THROW(kept->execute(), platform::DatabaseError);
   }
 }
 

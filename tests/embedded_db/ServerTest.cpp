@@ -9,7 +9,7 @@
 #include <sqlite3.h>
 
 #include "SuiteFixture.h"
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 using namespace testing_edb;
 
@@ -24,10 +24,19 @@ QByteArray fileHash(const QString& path) {
 std::string errorOf(const std::function<void()>& fn) {
   try {
     fn();
-  } catch (const embedded::Error& e) {
+  } catch (const platform::DatabaseError& e) {
     return e.message().toStdString();
   }
   return "(no error)";
+}
+
+int codeOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const platform::DatabaseError& e) {
+    return e.code();
+  }
+  return 0;
 }
 
 class ServerFileTest : public ::testing::Test {
@@ -63,7 +72,7 @@ TEST_F(ServerFileTest, PasswordsAreStoredOnlyAsSaltedHashes) {
 
 TEST_F(ServerFileTest, SuiteTablesNeedTheRole) {
   auto db = embedded::Database::open(path_, kUser, kPassword);
-  EXPECT_EQ(errorOf([&] { db->prepare("select * from kalmo_ven.produto"); }).rfind("ORA-00942", 0), 0u);
+  EXPECT_EQ(codeOf([&] { db->prepare("select * from kalmo_ven.produto"); }), 942);
   EXPECT_EQ(errorOf([&] { db->execute("SET ROLE KALMO_USER IDENTIFIED BY WRONG"); }),
             "ORA-01979: missing or invalid password for role 'KALMO_USER'");
   EXPECT_FALSE(db->roleEnabled());
@@ -149,8 +158,7 @@ TEST_F(ServerFileTest, ReadOnlyFileServesQueriesAndRefusesChanges) {
   EXPECT_TRUE(db->readOnly());
   db->execute(QString("SET ROLE KALMO_USER IDENTIFIED BY %1").arg(kRolePassword));
   EXPECT_EQ(rows(*db, "select count(*) from kalmo_ven.produto").join(',').toStdString(), "2");
-  std::string message = errorOf([&] { db->execute("delete from kalmo_ven.produto"); });
-  EXPECT_EQ(message.rfind("ORA-16000", 0), 0u) << message;
+  EXPECT_EQ(codeOf([&] { db->execute("delete from kalmo_ven.produto"); }), 16000);
   db.reset();
   EXPECT_EQ(fileHash(path_), before);
 }

@@ -8,7 +8,7 @@
 
 #include "SuiteFixture.h"
 #include "host/DemoData.h"
-#include "embedded_db/Error.h"
+#include "embedded_db/ServerErrors.h"
 
 using namespace testing_edb;
 
@@ -33,7 +33,7 @@ TEST(DatabaseFile, AFileTruncatedUnderARunningQueryGivesAnErrorNotASignal) {
     int rows = 1;
     EXPECT_THROW(
         while (query->next()) ++rows,
-        embedded::Error);
+        platform::DatabaseError);
     EXPECT_LT(rows, 20000);
   }
 }

@@ -177,7 +177,7 @@ TEST_F(RelatorioDados, SecondPhRowOfAHalfFailsTheReportWithTheSingleRowError) {
     relatorio({});
     FAIL() << "the report opened with two pH rows for one half";
   } catch (const data::DatabaseError& e) {
-    EXPECT_TRUE(e.message().contains("ORA-01427")) << e.message().toStdString();
+    EXPECT_EQ(e.code(), 1427) << e.message().toStdString();
     EXPECT_TRUE(e.message().contains("single-row subquery")) << e.message().toStdString();
   }
   EXPECT_FALSE(dados_->cds_Relatorio.active());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "embedded_db/Database.h"
+#include "embedded_db/ServerErrors.h"
 #include "embedded_db/Statement.h"
 #include "platform/FileName.h"
 #include "platform/UserSettings.h"
@@ -143,7 +144,7 @@ EmbeddedDriver::~EmbeddedDriver() = default;
 
 void EmbeddedDriver::open(const ConnectionParams& params) {
   if (external_) {
-    if (!database_ || !database_->isOpen()) throw DatabaseError("ORA-03114: not connected to the database");
+    if (!database_ || !database_->isOpen()) throw embedded::serverError(embedded::msg::kNotConnected);
     return;
   }
   close();
@@ -185,7 +186,7 @@ QString EmbeddedDriver::serverDescription() const {
 }
 
 std::unique_ptr<DriverStatement> EmbeddedDriver::prepare(const QString& sql) {
-  if (!isOpen()) throw DatabaseError("ORA-03114: not connected to the database");
+  if (!isOpen()) throw embedded::serverError(embedded::msg::kNotConnected);
   if (!pool_) pool_ = std::make_shared<EmbeddedStatementPool>();
   const bool roleEnabled = database_->roleEnabled();
   std::unique_ptr<embedded::Statement> st = pool_->take(sql, roleEnabled);
