@@ -23,6 +23,8 @@
 #include "data_access/ClientDataSet.h"
 #include "data_access/Connection.h"
 #include "data_access/Provider.h"
+#include "data_access/drivers/embedded/EmbeddedDriver.h"
+#include "data_access/drivers/odbc/OdbcDriver.h"
 #include "embedded_db/Database.h"
 #include "tests/data_access/SessionMapRules.h"
 #include "tests/support/PostgresServer.h"
@@ -132,6 +134,8 @@ double embeddedSeconds(long long rows, int rounds) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  data::registerDriver(data::embeddedDriverEntry());
+  data::registerDriver(data::odbcDriverEntry());
   const bool quick = app.arguments().contains("--quick");
   const long long rows = quick ? 50000 : 1000000;
   const int rounds = quick ? 3 : 2;
