@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "embedded_db/DateText.h"
-#include "embedded_db/SqlValues.h"
+#include "embedded_db/OraType.h"
+#include "embedded_db/ServerErrors.h"
 
 namespace embedded {
 namespace {
@@ -359,7 +360,7 @@ std::optional<std::string> formatDateModel(double days, std::string_view model, 
       case El::FM: case El::FX: break;
     }
   }
-  if (out.size() > sqlvalue::kMaxTextBytes) {
+  if (out.size() > kMaxTextBytes) {
     // More than a character value holds (a model repeating long names).
     if (error) *error = messageUtf8(msg::kDateFormatTooLong);
     return std::nullopt;

@@ -8,7 +8,7 @@
 #include "embedded_db/Aggregates.h"
 #include "embedded_db/DateFunctions.h"
 #include "embedded_db/NumberFunctions.h"
-#include "embedded_db/Rownum.h"
+#include "embedded_db/RownumFunctions.h"
 #include "embedded_db/SqlFunctions.h"
 #include "embedded_db/TextFunctions.h"
 

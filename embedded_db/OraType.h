@@ -1,9 +1,13 @@
 #pragma once
 // The Oracle type of a column or expression as the server would describe it.
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 namespace embedded {
+
+// The longest character value of SQL (VARCHAR2), in bytes.
+inline constexpr std::size_t kMaxTextBytes = 4000;
 
 struct OraType {
   enum Kind : std::uint8_t {

@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "embedded_db/Statement.h"
+#include "embedded_db/Cell.h"
 
 namespace embedded {
 

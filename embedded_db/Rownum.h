@@ -9,14 +9,18 @@
 // comparisons of ROWNUM with values fixed for the statement's run become a
 // limit (ora_rownum_limit computes it from the bounds); any other condition
 // becomes a filter program that the window function ora_rownum runs row by
-// row, in the rows' order, returning each passing row's number.
+// row, in the rows' order, returning each passing row's number (both
+// functions: RownumFunctions.h).
+//
+// The program is a text of tokens, each followed by a blank, in prefix
+// order: "&n" and "|n" join the next n conditions, "!" negates the next,
+// "pK" is argument K as a condition without ROWNUM (1, 0 or null), "r<op>K"
+// compares ROWNUM with argument K, "t" and "f" are ROWNUM IS NOT NULL and
+// ROWNUM IS NULL.
 #include <QString>
 #include <vector>
 
 #include "embedded_db/Ast.h"
-
-struct sqlite3_context;
-struct sqlite3_value;
 
 namespace embedded {
 
@@ -40,15 +44,5 @@ struct RownumProgram {
   std::vector<Argument> arguments;
 };
 RownumProgram rownumProgram(const Expr& filter);
-
-// ora_rownum_limit(ops, bound...): the number of leading rows that pass
-// "ROWNUM <op> bound" for every pair (ops: the operators joined by ','), or
-// -1 for no limit. ora_rownum(program, argument...) OVER (ROWS UNBOUNDED
-// PRECEDING): the row's number when it passes, else null.
-void fnRownumLimit(sqlite3_context* ctx, int argc, sqlite3_value** argv);
-void rownumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv);
-void rownumInverse(sqlite3_context* ctx, int argc, sqlite3_value** argv);
-void rownumValue(sqlite3_context* ctx);
-void rownumFinal(sqlite3_context* ctx);
 
 }  // namespace embedded

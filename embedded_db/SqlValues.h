@@ -11,12 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "embedded_db/OraType.h"
 #include "embedded_db/ServerErrors.h"
 
 namespace embedded::sqlvalue {
 
-// The longest character value of SQL (VARCHAR2), in bytes.
-inline constexpr size_t kMaxTextBytes = 4000;
 
 std::string_view textOf(sqlite3_value* v);
 // The text of any value, numbers as the server prints them.

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "embedded_db/Ast.h"
+#include "embedded_db/Cell.h"
 #include "embedded_db/OraType.h"
 #include "embedded_db/SqlWriter.h"
 #include "platform/Value.h"
@@ -62,16 +63,6 @@ class ResultRecorder;
 struct ResultColumn {
   QString name;  // upper case unless the statement quoted it
   OraType type;
-};
-
-// One cell of the current row.
-struct Cell {
-  enum Kind : std::uint8_t { Null, Integer, Float, Text, Date, Blob };
-  Kind kind = Null;
-  std::int64_t integer = 0;
-  double number = 0.0;         // Float, or the day count of Date
-  const char* data = nullptr;  // Text (UTF-8) or Blob
-  int size = 0;
 };
 
 class Statement {
