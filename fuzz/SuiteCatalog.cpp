@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "embedded_db/Schema.h"
+#include "embedded_db/server/Schema.h"
 
 namespace fuzzing {
 

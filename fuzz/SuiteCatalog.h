@@ -3,7 +3,7 @@
 // the fuzz targets. It is read from a bare SQLite connection holding only the
 // suite's tables: a Database keeps its own catalog private, and its
 // connection refuses reads of SQLite's schema to any statement.
-#include "embedded_db/Catalog.h"
+#include "embedded_db/sql/Catalog.h"
 
 namespace fuzzing {
 

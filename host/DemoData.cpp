@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "embedded_db/Accounts.h"
-#include "embedded_db/DateText.h"
-#include "embedded_db/Schema.h"
+#include "embedded_db/server/Accounts.h"
+#include "embedded_db/values/DateText.h"
+#include "embedded_db/server/Schema.h"
 #include "platform/Errors.h"
 
 namespace host {

@@ -12,7 +12,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "embedded_db/ServerSetup.h"
+#include "embedded_db/server/ServerSetup.h"
 
 namespace host {
 

@@ -12,8 +12,8 @@
 #include <ctime>
 
 #include "bench/demo_order/DemoOrder.h"
-#include "embedded_db/Database.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Database.h"
+#include "embedded_db/server/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
 
 namespace {

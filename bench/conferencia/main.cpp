@@ -23,7 +23,7 @@
 
 #include "bench/demo_order/DemoOrder.h"
 #include "bench/demo_order/DemoSession.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Statement.h"
 #include "reports/U_RConferenciaRastreabilidadeRelatorio.h"
 #include "session/U_Global_Library.h"
 

@@ -25,10 +25,10 @@
 #include "data_access/Connection.h"
 #include "data_access/Provider.h"
 #include "data_access/drivers/embedded/EmbeddedDriver.h"
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 #include "host/DemoData.h"
-#include "embedded_db/Schema.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Schema.h"
+#include "embedded_db/server/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <vector>
 
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 #include "host/DemoData.h"
-#include "embedded_db/Schema.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Schema.h"
+#include "embedded_db/server/Statement.h"
 
 namespace bench {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 
 namespace bench {
 

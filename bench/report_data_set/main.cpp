@@ -23,8 +23,8 @@
 
 #include "bench/demo_order/DemoOrder.h"
 #include "bench/demo_order/DemoSession.h"
-#include "embedded_db/Database.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Database.h"
+#include "embedded_db/server/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaDados.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
 #include "session/U_Global_Library.h"

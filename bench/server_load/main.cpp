@@ -25,7 +25,7 @@
 #include "data_access/Provider.h"
 #include "data_access/drivers/embedded/EmbeddedDriver.h"
 #include "data_access/drivers/odbc/OdbcDriver.h"
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 #include "tests/data_access/SessionMapRules.h"
 #include "tests/support/PostgresServer.h"
 

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "embedded_db/Analyzer.h"
-#include "embedded_db/Database.h"
-#include "embedded_db/Parser.h"
-#include "embedded_db/SqlWriter.h"
+#include "embedded_db/sql/Analyzer.h"
+#include "embedded_db/server/Database.h"
+#include "embedded_db/sql/Parser.h"
+#include "embedded_db/sql/SqlWriter.h"
 #include "fuzz/SuiteCatalog.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include <memory>
 #include <vector>
 
-#include "embedded_db/Catalog.h"
+#include "embedded_db/sql/Catalog.h"
 #include "fuzz/SuiteCatalog.h"
-#include "embedded_db/Database.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Database.h"
+#include "embedded_db/server/Statement.h"
 #include "platform/DateTime.h"
 #include "tests/embedded_db/SuiteFixture.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "embedded_db/Decimal.h"
+#include "embedded_db/values/Decimal.h"
 
 using embedded::Decimal;
 

@@ -10,8 +10,8 @@
 #include "SuiteFixture.h"
 #include "host/DemoData.h"
 #include "platform/Errors.h"
-#include "embedded_db/Schema.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Schema.h"
+#include "embedded_db/server/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
 
 using namespace testing_edb;

@@ -8,7 +8,7 @@
 #include "data_access/Connection.h"
 #include "data_access/Query.h"
 #include "data_access/drivers/embedded/EmbeddedDriver.h"
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 
 using namespace testing_edb;
 

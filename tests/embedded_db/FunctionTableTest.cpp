@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "SuiteFixture.h"
-#include "embedded_db/Database.h"
-#include "embedded_db/FunctionTable.h"
+#include "embedded_db/server/Database.h"
+#include "embedded_db/functions/FunctionTable.h"
 
 using namespace testing_edb;
 

@@ -8,7 +8,7 @@
 #include <QDate>
 
 #include "SuiteFixture.h"
-#include "embedded_db/ServerErrors.h"
+#include "embedded_db/values/ServerErrors.h"
 
 using namespace testing_edb;
 

@@ -9,9 +9,9 @@
 #include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 
-#include "embedded_db/Database.h"
-#include "embedded_db/PasswordHash.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Database.h"
+#include "embedded_db/server/PasswordHash.h"
+#include "embedded_db/server/Statement.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SuiteFixture.h"
-#include "embedded_db/ServerErrors.h"
+#include "embedded_db/values/ServerErrors.h"
 
 using namespace testing_edb;
 

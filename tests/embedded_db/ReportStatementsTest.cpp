@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "SuiteFixture.h"
-#include "embedded_db/ServerErrors.h"
+#include "embedded_db/values/ServerErrors.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
 
 using namespace testing_edb;

@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "SuiteFixture.h"
-#include "embedded_db/Database.h"
-#include "embedded_db/ResultCache.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Database.h"
+#include "embedded_db/cache/ResultCache.h"
+#include "embedded_db/server/Statement.h"
 
 using namespace testing_edb;
 

@@ -9,7 +9,7 @@
 #include <sqlite3.h>
 
 #include "SuiteFixture.h"
-#include "embedded_db/ServerErrors.h"
+#include "embedded_db/values/ServerErrors.h"
 
 using namespace testing_edb;
 

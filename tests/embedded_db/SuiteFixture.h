@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "embedded_db/Database.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Database.h"
+#include "embedded_db/server/Statement.h"
 
 namespace testing_edb {
 

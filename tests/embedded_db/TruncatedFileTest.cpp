@@ -8,7 +8,7 @@
 
 #include "SuiteFixture.h"
 #include "host/DemoData.h"
-#include "embedded_db/ServerErrors.h"
+#include "embedded_db/values/ServerErrors.h"
 
 using namespace testing_edb;
 

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 
 #include "data_access/Query.h"
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 #include "tests/embedded_db/SuiteFixture.h"
 
 namespace lookup_test {

@@ -1,6 +1,6 @@
 #include "tests/reports/ConferenciaFixture.h"
 
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 #include "tests/embedded_db/SuiteFixture.h"
 
 namespace conferencia_test {

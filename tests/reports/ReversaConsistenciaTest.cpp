@@ -10,9 +10,9 @@
 #include <map>
 #include <set>
 
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 #include "host/DemoData.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Statement.h"
 #include "reports/U_RRastreabilidadeDesossaSQL.h"
 #include "reports/U_RRastreabilidadeReversaSQL.h"
 

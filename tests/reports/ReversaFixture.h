@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 
 namespace reversa_test {
 

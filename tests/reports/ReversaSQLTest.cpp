@@ -2,7 +2,7 @@
 // verbatim by the embedded database with its parameters bound by name.
 #include <gtest/gtest.h>
 
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Statement.h"
 #include "platform/DateTime.h"
 #include "reports/U_RRastreabilidadeReversaSQL.h"
 #include "tests/reports/ReversaFixture.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "data_access/Query.h"
-#include "embedded_db/Database.h"
+#include "embedded_db/server/Database.h"
 #include "tests/embedded_db/SuiteFixture.h"
 
 namespace reports_test {

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <vector>
 
-#include "embedded_db/Database.h"
-#include "embedded_db/ServerErrors.h"
-#include "embedded_db/Statement.h"
+#include "embedded_db/server/Database.h"
+#include "embedded_db/values/ServerErrors.h"
+#include "embedded_db/server/Statement.h"
 #include "platform/FileName.h"
 #include "platform/UserSettings.h"
 
