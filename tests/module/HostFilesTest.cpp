@@ -3,6 +3,7 @@
 // the previous file nothing, and a signal that ends an export leaves no
 // temporary file (and removes no other run's).
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +27,17 @@ std::string entries(const QString& folder) {
   ls.start("ls", {"-A", folder});
   ls.waitForFinished(10000);
   return ls.readAllStandardOutput().trimmed().toStdString();
+}
+
+// True when a thread of the process is blocked opening a pipe for writing,
+// waiting for a reader to open it too.
+bool waitsForAReaderOfAPipe(qint64 pid) {
+  const QDir tasks(QString("/proc/%1/task").arg(pid));
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile wchan(tasks.filePath(task + "/wchan"));
+    if (wchan.open(QIODevice::ReadOnly) && wchan.readAll().trimmed() == "wait_for_partner") return true;
+  }
+  return false;
 }
 
 bool userNamespaces() { return runShell("unshare --user --map-root-user --mount true").exitCode == 0; }
@@ -102,9 +114,11 @@ TEST(HostFiles, ASignalEndingAnXlsxExportLeavesNoTemporaryFile) {
         if (name.startsWith(".rastreio-") && name != ".rastreio-Other1.xlsx") return true;
       return false;
     };
-    while (!temporary() && !deadline.hasExpired()) QThread::msleep(20);
+    // The workbook is complete (the library's own files are gone) once the
+    // export waits for a reader of the pipe.
+    while (!waitsForAReaderOfAPipe(p.processId()) && !deadline.hasExpired()) QThread::msleep(20);
+    ASSERT_TRUE(waitsForAReaderOfAPipe(p.processId())) << "the export never came to write the target";
     ASSERT_TRUE(temporary()) << "the export made no temporary file";
-    QThread::msleep(200);  // its workbook is closed, the export waits on the pipe
     ::kill(static_cast<pid_t>(p.processId()), signal);
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
