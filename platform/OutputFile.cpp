@@ -1,5 +1,6 @@
 #include "platform/OutputFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,26 @@ QByteArray replacedFile(const QByteArray& path) {
   return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
 }
 
+// True when a descriptor of this process refers to the file `target`
+// describes: the file is being read (the embedded database and its journals,
+// an archive on view), and replacing it would take it from under its reader,
+// which at the end leaves the report where the database was.
+bool openInThisProcess(const struct stat& target) {
+  DIR* descriptors = ::opendir("/proc/self/fd");
+  if (!descriptors) return false;
+  bool open = false;
+  while (const dirent* entry = ::readdir(descriptors)) {
+    struct stat st {};
+    if (entry->d_name[0] != '.' && ::fstatat(::dirfd(descriptors), entry->d_name, &st, 0) == 0 &&
+        st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
+      open = true;
+      break;
+    }
+  }
+  ::closedir(descriptors);
+  return open;
+}
+
 }  // namespace
 
 QString systemErrorText(int error) {
@@ -47,6 +68,9 @@ OutputFile::OutputFile(const QString& path) : path_(path) {
   target_ = replacedFile(given);
   if (::stat(target_.constData(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) fail(EISDIR);
+    if (openInThisProcess(st))
+      throw Error(QStringLiteral("Cannot write the file %1: this program is reading it (it may be the database), so it "
+                                 "is left as it was").arg(path_));
     keepMode_ = true;
     mode_ = st.st_mode & 07777;
   }

@@ -12,7 +12,9 @@
 // A symbolic link is followed: the file it names is replaced and the link
 // stays. An existing file keeps its permissions; a new one gets the usual
 // ones (0666 less the umask). A target that exists but is not a regular file
-// (a device, a pipe) cannot be replaced and is written in place.
+// (a device, a pipe) cannot be replaced and is written in place. A file
+// that this process has open (the database being read, say) is refused: the
+// reader would keep the replaced file while the name led to the new one.
 #include <QByteArray>
 #include <QString>
 #include <memory>

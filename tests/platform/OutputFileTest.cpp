@@ -1,6 +1,6 @@
 // OutputFile: a target that is not a regular file cannot be replaced and is
 // written in place (replacing a pipe or a device with a regular file would
-// break whatever reads it).
+// break whatever reads it); a file the program is reading is not replaced.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/Errors.h"
 #include "platform/OutputFile.h"
 
 TEST(OutputFile, APipeIsWrittenInPlace) {
@@ -33,4 +34,34 @@ TEST(OutputFile, APipeIsWrittenInPlace) {
   struct stat st {};
   ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(OutputFile, AFileThisProgramIsReadingIsLeftAsItWas) {
+  // Like the embedded database, which its connection keeps open: written
+  // over, the database's name would lead to the report.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("banco.db");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("rows");
+  }
+  ASSERT_TRUE(QFile::link(path, dir.filePath("atalho.pdf")));
+  QFile reading(path);
+  ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
+  for (const QString& target : {path, dir.filePath("atalho.pdf")}) {
+    try {
+      platform::OutputFile out(target);
+      ADD_FAILURE() << "written over a file being read: " << target.toStdString();
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()),
+                QString("Cannot write the file %1: this program is reading it (it may be the database), so it is left "
+                        "as it was").arg(target));
+    }
+  }
+  EXPECT_EQ(reading.readAll(), "rows");
+  reading.close();
+  platform::OutputFile out(path);  // no longer read: replaced as any file
+  out.write("%PDF-1.4\n");
+  out.commit();
 }
