@@ -11,7 +11,7 @@
 
 #include "embedded_db/server/Accounts.h"
 #include "embedded_db/sql/Parser.h"
-#include "embedded_db/sql/Analyzer.h"
+#include "embedded_db/sql/Resolve.h"
 #include "embedded_db/functions/FunctionTable.h"
 #include "embedded_db/server/Schema.h"
 #include "embedded_db/server/Session.h"

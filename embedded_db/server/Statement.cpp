@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "embedded_db/server/Accounts.h"
-#include "embedded_db/sql/Analyzer.h"
+#include "embedded_db/sql/Resolve.h"
 #include "embedded_db/values/DateText.h"
 #include "embedded_db/values/ServerErrors.h"
 #include "embedded_db/functions/FunctionTable.h"

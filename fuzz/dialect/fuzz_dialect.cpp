@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "embedded_db/sql/Analyzer.h"
+#include "embedded_db/sql/Resolve.h"
 #include "embedded_db/server/Database.h"
 #include "embedded_db/sql/Parser.h"
 #include "embedded_db/sql/SqlWriter.h"

@@ -1,4 +1,4 @@
-#include "embedded_db/sql/Analyzer.h"
+#include "embedded_db/sql/Resolve.h"
 
 #include <QHash>
 #include <QSet>
