@@ -10,8 +10,7 @@
 #include <cstring>
 
 #include "embedded_db/server/Accounts.h"
-#include "embedded_db/sql/Parser.h"
-#include "embedded_db/sql/Resolve.h"
+#include "embedded_db/sql/Translator.h"
 #include "embedded_db/functions/FunctionTable.h"
 #include "embedded_db/server/Schema.h"
 #include "embedded_db/server/Session.h"
@@ -222,10 +221,9 @@ std::unique_ptr<Database> Database::create(const QString& path, const ServerSetu
 
 std::unique_ptr<Statement> Database::prepare(const QString& sql) {
   if (!session_->db) throw serverError(msg::kNotConnected);
-  StatementAst ast = parseStatement(sql);
-  AnalyzeOptions options;
+  ResolveOptions options;
   options.tablesAccessible = session_->roleEnabled;
-  analyzeStatement(ast, session_->catalog, options);
+  StatementAst ast = translate(sql, session_->catalog, options);
   return std::unique_ptr<Statement>(new Statement(session_, std::move(ast)));
 }
 

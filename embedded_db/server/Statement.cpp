@@ -14,7 +14,7 @@
 #include "embedded_db/functions/FunctionTable.h"
 #include "embedded_db/cache/ResultCache.h"
 #include "embedded_db/server/Session.h"
-#include "embedded_db/sql/SqlWriter.h"
+#include "embedded_db/sql/Translator.h"
 
 namespace embedded {
 namespace {
@@ -101,11 +101,13 @@ Statement::Statement(std::shared_ptr<Session> session, StatementAst ast)
   bound_.assign(ast_.parameterNames.size(), false);
   session_->statements.insert(this);
   try {
-    if (ast_.kind == StatementKind::Select || ast_.kind == StatementKind::Insert || ast_.kind == StatementKind::Update ||
-        ast_.kind == StatementKind::Delete || (ast_.kind == StatementKind::Block && !writeSql(ast_, {}).isEmpty())) {
-      // The unfolded form is prepared now, so that a statement SQLite refuses
-      // fails when it is prepared.
-      unfoldedSql_ = writeSql(ast_, {});
+    const bool written = ast_.kind == StatementKind::Select || ast_.kind == StatementKind::Insert ||
+                         ast_.kind == StatementKind::Update || ast_.kind == StatementKind::Delete ||
+                         ast_.kind == StatementKind::Block;
+    // The unfolded form is prepared now, so that a statement SQLite refuses
+    // fails when it is prepared (a block without arguments has none).
+    if (written) unfoldedSql_ = sqliteText(ast_);
+    if (!unfoldedSql_.isEmpty()) {
       if (ast_.kind != StatementKind::Select && session_->readOnly && ast_.kind != StatementKind::Block)
         throw serverError(msg::kReadOnlyFile, session_->path);
       current_ = formFor(unfoldedSql_).st;
@@ -219,17 +221,17 @@ void Statement::execute() {
     runBlock();
     return;
   }
-  WriteOptions options;
+  std::vector<ParamClass> classes;
   if (folding_ && ast_.kind != StatementKind::Block) {
-    options.classes.reserve(values_.size());
-    for (const auto& v : values_) options.classes.push_back(classify(v));
+    classes.reserve(values_.size());
+    for (const auto& v : values_) classes.push_back(classify(v));
   }
   // The folded text of the last pattern is kept: a statement run again and
   // again with the same kind of values is written once.
-  const bool folded = !options.classes.empty();
-  if (folded && options.classes != foldedClasses_) {
-    foldedSql_ = writeSql(ast_, options);
-    foldedClasses_ = options.classes;
+  const bool folded = !classes.empty();
+  if (folded && classes != foldedClasses_) {
+    foldedSql_ = sqliteText(ast_, classes);
+    foldedClasses_ = std::move(classes);
   }
   const QString& sql = folded ? foldedSql_ : unfoldedSql_;
   const Form& form = formFor(sql);

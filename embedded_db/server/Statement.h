@@ -4,7 +4,7 @@
 // Parameters are named (":name", case-insensitive, each name bound once for
 // all its uses). The statement is translated once when prepared; at each
 // execution the filters that null or zero parameters switch off are folded
-// into plain conditions (see SqlWriter.h), one SQLite statement being kept
+// into plain conditions (see Folding.h), one SQLite statement being kept
 // per pattern of null/zero parameters.
 //
 // A query's result columns carry Oracle names and types; cells of the current
@@ -49,7 +49,7 @@
 #include "embedded_db/sql/Ast.h"
 #include "embedded_db/values/Cell.h"
 #include "embedded_db/values/OraType.h"
-#include "embedded_db/sql/SqlWriter.h"
+#include "embedded_db/sql/Folding.h"
 #include "platform/Value.h"
 
 struct sqlite3_stmt;

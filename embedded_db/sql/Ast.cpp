@@ -48,4 +48,67 @@ ExprPtr joinAnd(std::vector<ExprPtr>& terms) {
   return result;
 }
 
+namespace {
+
+using QueryFn = std::function<void(Query&)>;
+
+void walk(Query& q, const QueryFn& fn);
+
+void walk(Expr* e, const QueryFn& fn) {
+  if (!e) return;
+  for (ExprPtr& a : e->args) walk(a.get(), fn);
+  for (Ordering* o : {e->over.get(), e->withinGroup.get()}) {
+    if (!o) continue;
+    for (ExprPtr& p : o->partitionBy) walk(p.get(), fn);
+    for (OrderItem& item : o->orderBy) walk(item.expr.get(), fn);
+  }
+  if (e->query) walk(*e->query, fn);
+}
+
+void walk(SelectCore& c, const QueryFn& fn) {
+  for (SelectItem& item : c.items) walk(item.expr.get(), fn);
+  for (auto& f : c.from) {
+    if (f->query) walk(*f->query, fn);
+    walk(f->on.get(), fn);
+  }
+  walk(c.where.get(), fn);
+  for (ExprPtr& g : c.groupBy) walk(g.get(), fn);
+  walk(c.having.get(), fn);
+  walk(c.rownumFilter.get(), fn);
+  for (RownumBound& b : c.rownumBounds) walk(b.bound.get(), fn);
+}
+
+void walk(Query& q, const QueryFn& fn) {
+  for (CommonTable& t : q.with) walk(*t.query, fn);
+  for (QueryTerm& t : q.terms) {
+    if (t.nested) walk(*t.nested, fn);
+    if (t.core) walk(*t.core, fn);
+  }
+  for (OrderItem& item : q.orderBy) walk(item.expr.get(), fn);
+  fn(q);
+}
+
+}  // namespace
+
+void forEachQuery(StatementAst& statement, const std::function<void(Query&)>& fn) {
+  if (statement.query) walk(*statement.query, fn);
+  for (ExprPtr& v : statement.values) walk(v.get(), fn);
+  for (Assignment& a : statement.assignments) walk(a.value.get(), fn);
+  walk(statement.where.get(), fn);
+  for (ExprPtr& call : statement.calls) walk(call.get(), fn);
+}
+
+bool isNullLiteral(const Expr& e) {
+  return e.kind == ExprKind::NullLit || (e.kind == ExprKind::StringLit && e.text.isEmpty());
+}
+
+ExprPtr booleanNode(ExprKind kind, ExprPtr a, ExprPtr b, const QString& text) {
+  auto e = std::make_unique<Expr>(kind);
+  e->text = text;
+  e->args.push_back(std::move(a));
+  e->args.push_back(std::move(b));
+  e->type = OraType::boolean();
+  return e;
+}
+
 }  // namespace embedded

@@ -1,9 +1,10 @@
 #pragma once
 // The syntax tree of a statement in the Oracle dialect. The parser builds it;
-// the analyser resolves names and types in place; the writer turns it into
-// SQLite's SQL.
+// the translator's passes (Translator.h) resolve its names and types and
+// rewrite it in place; the writer turns it into SQLite's SQL.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,10 @@ struct Expr {
 void splitAnd(ExprPtr condition, std::vector<ExprPtr>& terms);
 // The terms joined by AND again; nullptr for none.
 ExprPtr joinAnd(std::vector<ExprPtr>& terms);
+// NULL, or '' (which the server reads as null).
+bool isNullLiteral(const Expr& e);
+// A condition of two operands (AND, OR, a comparison with its operator).
+ExprPtr booleanNode(ExprKind kind, ExprPtr a, ExprPtr b, const QString& text = {});
 
 // A column that a FROM item or a query offers.
 struct OutColumn {
@@ -145,6 +150,9 @@ struct SelectCore {
   bool usesRownum = false;  // ROWNUM outside WHERE: select list, GROUP BY, HAVING, ORDER BY
   bool aggregate = false;  // aggregate functions without GROUP BY: exactly one row
   bool nestedAggregate = false;  // max(count(*)): aggregates of the groups' aggregates
+  // Set by the join-order pass (JoinOrder.h): the order in which to write
+  // the FROM items, as their indexes; empty: as written.
+  std::vector<size_t> joinOrder;
 };
 
 enum class SetOp { UnionAll, Union, Minus, Intersect };
@@ -209,5 +217,10 @@ struct StatementAst {
   QString rolePassword;                  // SetRole (a secret)
   QStringList parameterNames;            // in order of first appearance, as written
 };
+
+// Calls fn on every query of the statement (WITH queries, parenthesised
+// terms, inline views and subqueries anywhere in its expressions), each
+// after the queries inside it. fn may change the query's blocks.
+void forEachQuery(StatementAst& statement, const std::function<void(Query&)>& fn);
 
 }  // namespace embedded

@@ -18,8 +18,8 @@ namespace embedded {
 
 bool isAggregateCall(const Expr& e);
 
-// Checks every block of the query (not its subqueries, which their own
-// analysis checks).
+// Checks every block of the query (not its subqueries: the pass checks each
+// query on its own, Translator.cpp).
 void checkGroupRules(const Query& q);
 
 }  // namespace embedded

@@ -2,87 +2,16 @@
 
 #include <QHash>
 #include <QSet>
-#include <functional>
-#include <set>
 #include <algorithm>
+#include <functional>
 
-#include "embedded_db/values/ServerErrors.h"
-#include "embedded_db/sql/GroupRules.h"
 #include "embedded_db/sql/NumberSql.h"
+#include "embedded_db/sql/OracleFunctions.h"
 #include "embedded_db/sql/Rownum.h"
+#include "embedded_db/values/ServerErrors.h"
 
 namespace embedded {
 namespace {
-
-struct FunctionInfo {
-  Function id;
-  int minArgs;
-  int maxArgs;  // -1: any
-  bool aggregate;
-};
-
-const QHash<QString, FunctionInfo>& functionTable() {
-  static const QHash<QString, FunctionInfo> table = {
-      {"NVL", {Function::Nvl, 2, 2, false}},
-      {"NVL2", {Function::Nvl2, 3, 3, false}},
-      {"COALESCE", {Function::Coalesce, 1, -1, false}},
-      {"NULLIF", {Function::NullIf, 2, 2, false}},
-      {"DECODE", {Function::Decode, 3, -1, false}},
-      {"TRUNC", {Function::Trunc, 1, 2, false}},
-      {"ROUND", {Function::Round, 1, 2, false}},
-      {"TO_CHAR", {Function::ToChar, 1, 3, false}},
-      {"TO_DATE", {Function::ToDate, 1, 3, false}},
-      {"TO_NUMBER", {Function::ToNumber, 1, 3, false}},
-      {"SUBSTR", {Function::Substr, 2, 3, false}},
-      {"TRIM", {Function::Trim, 1, 2, false}},
-      {"LTRIM", {Function::LTrim, 1, 2, false}},
-      {"RTRIM", {Function::RTrim, 1, 2, false}},
-      {"UPPER", {Function::Upper, 1, 1, false}},
-      {"LOWER", {Function::Lower, 1, 1, false}},
-      {"LENGTH", {Function::Length, 1, 1, false}},
-      {"INSTR", {Function::Instr, 2, 4, false}},
-      {"REPLACE", {Function::Replace, 2, 3, false}},
-      {"LPAD", {Function::LPad, 2, 3, false}},
-      {"RPAD", {Function::RPad, 2, 3, false}},
-      {"CONCAT", {Function::Concat, 2, 2, false}},
-      {"ABS", {Function::Abs, 1, 1, false}},
-      {"MOD", {Function::Mod, 2, 2, false}},
-      {"FLOOR", {Function::Floor, 1, 1, false}},
-      {"CEIL", {Function::Ceil, 1, 1, false}},
-      {"SIGN", {Function::Sign, 1, 1, false}},
-      {"GREATEST", {Function::Greatest, 1, -1, false}},
-      {"LEAST", {Function::Least, 1, -1, false}},
-      {"POWER", {Function::Power, 2, 2, false}},
-      {"SQRT", {Function::Sqrt, 1, 1, false}},
-      {"REMAINDER", {Function::Remainder, 2, 2, false}},
-      {"COUNT", {Function::Count, 0, 1, true}},
-      {"SUM", {Function::Sum, 1, 1, true}},
-      {"AVG", {Function::Avg, 1, 1, true}},
-      {"MIN", {Function::Min, 1, 1, true}},
-      {"MAX", {Function::Max, 1, 1, true}},
-      {"TRANSLATE", {Function::Translate, 3, 3, false}},
-      {"INITCAP", {Function::Initcap, 1, 1, false}},
-      {"CHR", {Function::Chr, 1, 1, false}},
-      {"ASCII", {Function::Ascii, 1, 1, false}},
-      {"ADD_MONTHS", {Function::AddMonths, 2, 2, false}},
-      {"MONTHS_BETWEEN", {Function::MonthsBetween, 2, 2, false}},
-      {"LAST_DAY", {Function::LastDay, 1, 1, false}},
-      {"NEXT_DAY", {Function::NextDay, 2, 2, false}},
-      {"EXTRACT", {Function::Extract, 1, 1, false}},
-      {"ROW_NUMBER", {Function::RowNumber, 0, 0, false}},
-      {"RANK", {Function::Rank, 0, 0, false}},
-      {"DENSE_RANK", {Function::DenseRank, 0, 0, false}},
-      {"LAG", {Function::Lag, 1, 3, false}},
-      {"LEAD", {Function::Lead, 1, 3, false}},
-      {"FIRST_VALUE", {Function::FirstValue, 1, 1, false}},
-      {"LAST_VALUE", {Function::LastValue, 1, 1, false}},
-      {"NTILE", {Function::Ntile, 1, 1, false}},
-      {"LISTAGG", {Function::Listagg, 1, 2, true}},
-      {"KALMO.PKG_KALMO.GET_EMPRESA", {Function::GetEmpresa, 0, 0, false}},
-      {"KALMO.PERMISSAO_EMPRESA", {Function::PermissaoEmpresa, 1, 1, false}},
-  };
-  return table;
-}
 
 QString displayName(const QStringList& parts) {
   QStringList quoted;
@@ -127,35 +56,9 @@ struct Scope {
   const Scope* parent = nullptr;
 };
 
-// Oracle functions that the embedded database does not carry: named in an
-// ORA-03001 error rather than called unknown.
-bool knownUnsupportedFunction(const QString& name) {
-  static const QSet<QString> names = {
-      "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "REGEXP_COUNT", "TO_TIMESTAMP",
-      "TO_TIMESTAMP_TZ", "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "SOUNDEX", "DUMP",
-      "VSIZE", "SYS_CONTEXT", "USERENV", "SYS_GUID", "RAWTOHEX", "HEXTORAW", "XMLAGG", "XMLELEMENT", "JSON_VALUE",
-      "JSON_QUERY", "JSON_OBJECT", "JSON_ARRAYAGG", "WM_CONCAT", "COLLECT", "STDDEV", "VARIANCE", "MEDIAN",
-      "PERCENTILE_CONT", "PERCENTILE_DISC", "CUME_DIST", "PERCENT_RANK", "RATIO_TO_REPORT", "NTH_VALUE", "LNNVL",
-      "NANVL", "BITAND", "WIDTH_BUCKET", "NLS_UPPER", "NLS_LOWER", "NLS_INITCAP", "NLSSORT", "CONVERT", "ASCIISTR",
-      "UNISTR", "SUBSTRB", "LENGTHB", "INSTRB", "NEW_TIME", "FROM_TZ", "SESSIONTIMEZONE", "DBTIMEZONE", "CORR",
-      "COVAR_POP", "COVAR_SAMP", "REGR_SLOPE", "GROUPING", "GROUPING_ID", "ORA_HASH", "STANDARD_HASH",
-  };
-  return names.contains(name);
-}
-
-bool isAnalyticOnly(Function f) {
-  switch (f) {
-    case Function::RowNumber: case Function::Rank: case Function::DenseRank: case Function::Lag: case Function::Lead:
-    case Function::FirstValue: case Function::LastValue: case Function::Ntile:
-      return true;
-    default:
-      return false;
-  }
-}
-
-class Analyzer {
+class Resolver {
  public:
-  Analyzer(StatementAst& st, const Catalog& catalog, const AnalyzeOptions& options)
+  Resolver(StatementAst& st, const Catalog& catalog, const ResolveOptions& options)
       : st_(st), catalog_(catalog), options_(options) {}
 
   void run() {
@@ -268,7 +171,6 @@ class Analyzer {
       analyzeExpr(e, &scope);
       if (containsRownum(e)) q.terms[0].core->usesRownum = true;
     }
-    checkGroupRules(q);
   }
 
   // Sets a flag of the analysis for a part of the tree: analytic functions
@@ -305,8 +207,6 @@ class Analyzer {
         FlagScope marks(outerMarksAllowed_, true);
         analyzeCondition(*core.where, &scope);
       }
-      extractRownumConditions(core);
-      if (core.where && containsOuterMark(*core.where)) OuterJoins(core).rewrite();
     }
     for (ExprPtr& g : core.groupBy) analyzeExpr(*g, &scope);
     if (core.having) analyzeCondition(*core.having, &scope);
@@ -374,8 +274,8 @@ class Analyzer {
   // An aggregate over the rows of a group (not an analytic function).
   static bool isGroupAggregate(const Expr& e) {
     if (e.kind != ExprKind::Call || e.over) return false;
-    auto it = functionTable().constFind(e.parts.join('.'));
-    return it != functionTable().constEnd() && it->aggregate;
+    const FunctionInfo* f = oracleFunction(e.parts.join('.'));
+    return f && f->aggregate;
   }
 
   // Calls f on the expressions directly below e that belong to its query
@@ -457,14 +357,6 @@ class Analyzer {
     return e;
   }
 
-  static ExprPtr booleanNode(ExprKind kind, ExprPtr a, ExprPtr b, const QString& text = {}) {
-    auto e = std::make_unique<Expr>(kind);
-    e->text = text;
-    e->args.push_back(std::move(a));
-    e->args.push_back(std::move(b));
-    e->type = OraType::boolean();
-    return e;
-  }
 
   // JOIN ... USING (c, ...): the join condition left.c = right.c with the
   // one earlier FROM item that has c (a column already merged into another
@@ -494,116 +386,6 @@ class Analyzer {
     }
     right->on = std::move(on);
   }
-
-  static bool containsOuterMark(const Expr& e) {
-    if (e.kind == ExprKind::Column && e.outerJoin) return true;
-    for (const ExprPtr& a : e.args)
-      if (containsOuterMark(*a)) return true;
-    return false;
-  }
-
-  // Oracle's (+) notation: the WHERE conditions that mark columns of a table
-  // with (+) become the ON condition of a left join of that table, placed
-  // after the tables its conditions read.
-  class OuterJoins {
-   public:
-    explicit OuterJoins(SelectCore& core) : core_(core) {}
-
-    void rewrite() {
-      for (const auto& f : core_.from)
-        if (f->join != JoinKind::Comma) throw serverError(msg::kOldStyleOuterJoinWithAnsi);
-      std::vector<ExprPtr> terms, rest;
-      splitAnd(std::move(core_.where), terms);
-      std::vector<const FromItem*> outer;
-      std::vector<std::vector<ExprPtr>> conditions;
-      std::vector<std::set<const FromItem*>> needs;
-      for (ExprPtr& t : terms) {
-        std::set<const FromItem*> marked, others;
-        collect(*t, false, marked, others);
-        if (marked.empty()) {
-          rest.push_back(std::move(t));
-          continue;
-        }
-        if (marked.size() > 1) throw serverError(msg::kOneOuterJoinedTablePerPredicate);
-        const FromItem* table = *marked.begin();
-        others.erase(table);
-        size_t k = std::find(outer.begin(), outer.end(), table) - outer.begin();
-        if (k == outer.size()) {
-          outer.push_back(table);
-          conditions.emplace_back();
-          needs.emplace_back();
-        }
-        conditions[k].push_back(std::move(t));
-        needs[k].insert(others.begin(), others.end());
-      }
-      // The tables that are not outer-joined first, in their order; then
-      // each outer-joined table once the tables it reads are placed.
-      std::vector<std::unique_ptr<FromItem>> placed, waiting;
-      std::set<const FromItem*> done;
-      for (auto& f : core_.from) {
-        if (std::find(outer.begin(), outer.end(), f.get()) == outer.end()) {
-          done.insert(f.get());
-          placed.push_back(std::move(f));
-        } else {
-          waiting.push_back(std::move(f));
-        }
-      }
-      while (!waiting.empty()) {
-        bool progress = false;
-        for (auto it = waiting.begin(); it != waiting.end();) {
-          const size_t k = std::find(outer.begin(), outer.end(), it->get()) - outer.begin();
-          bool ready = true;
-          for (const FromItem* n : needs[k]) ready = ready && done.count(n);
-          if (!ready) {
-            ++it;
-            continue;
-          }
-          FromItem& f = **it;
-          if (placed.empty()) {
-            // Nothing to join to (a table marked against itself): plain
-            // conditions.
-            for (ExprPtr& c : conditions[k]) rest.push_back(std::move(c));
-          } else {
-            f.join = JoinKind::Left;
-            for (ExprPtr& c : conditions[k]) f.on = f.on ? booleanNode(ExprKind::And, std::move(f.on), std::move(c)) : std::move(c);
-          }
-          done.insert(&f);
-          placed.push_back(std::move(*it));
-          it = waiting.erase(it);
-          progress = true;
-        }
-        if (!progress) throw serverError(msg::kTwoTablesOuterJoined);
-      }
-      core_.from = std::move(placed);
-      for (ExprPtr& t : rest) core_.where = core_.where ? booleanNode(ExprKind::And, std::move(core_.where), std::move(t)) : std::move(t);
-    }
-
-   private:
-    bool inCore(const FromItem* item) const {
-      for (const auto& f : core_.from)
-        if (f.get() == item) return true;
-      return false;
-    }
-
-    void collect(const Expr& e, bool underOr, std::set<const FromItem*>& marked, std::set<const FromItem*>& others) {
-      if (e.kind == ExprKind::Column) {
-        if (!e.outerJoin) {
-          if (inCore(e.source)) others.insert(e.source);
-          return;
-        }
-        if (!inCore(e.source)) throw serverError(msg::kOuterJoinOnCorrelation);
-        if (underOr) throw serverError(msg::kOuterJoinInOrOrIn);
-        marked.insert(e.source);
-        return;
-      }
-      if (e.query && containsOuterMark(e)) throw serverError(msg::kOuterJoinToSubquery);
-      const bool orLike = e.kind == ExprKind::Or || e.kind == ExprKind::InList || e.kind == ExprKind::InQuery ||
-                          e.kind == ExprKind::Quantified;
-      for (const ExprPtr& a : e.args) collect(*a, underOr || orLike, marked, others);
-    }
-
-    SelectCore& core_;
-  };
 
   // The name Oracle gives an unaliased result column.
   static QString defaultName(const Expr& e) {
@@ -909,7 +691,7 @@ class Analyzer {
       }
     }
     // A function of a package called without parentheses.
-    if (p.size() > 1 && functionTable().contains(p.join('.'))) {
+    if (p.size() > 1 && oracleFunction(p.join('.'))) {
       e.kind = ExprKind::Call;
       analyzeCall(e, scope);
       return;
@@ -919,12 +701,12 @@ class Analyzer {
 
   void analyzeCall(Expr& e, const Scope* scope) {
     const QString name = e.parts.join('.');
-    auto it = functionTable().constFind(name);
-    if (it == functionTable().constEnd()) {
-      if (knownUnsupportedFunction(name)) throw serverError(msg::kFunctionNotSupported, name);
+    const FunctionInfo* found = oracleFunction(name);
+    if (!found) {
+      if (unsupportedOracleFunction(name)) throw serverError(msg::kFunctionNotSupported, name);
       throw serverError(msg::kInvalidIdentifier, displayName(e.parts));
     }
-    const FunctionInfo& info = *it;
+    const FunctionInfo& info = *found;
     const int n = static_cast<int>(e.args.size());
     if (e.countStar && info.id != Function::Count) throw serverError(msg::kMissingExpression);
     if (!e.countStar && (n < info.minArgs || (info.maxArgs >= 0 && n > info.maxArgs)))
@@ -1150,7 +932,7 @@ class Analyzer {
 
   StatementAst& st_;
   const Catalog& catalog_;
-  AnalyzeOptions options_;
+  ResolveOptions options_;
   int aliasCounter_ = 0;
   int commonCounter_ = 0;
   std::vector<const CommonTable*> commons_;  // WITH queries in reach, innermost last
@@ -1162,8 +944,8 @@ class Analyzer {
 
 }  // namespace
 
-void analyzeStatement(StatementAst& statement, const Catalog& catalog, const AnalyzeOptions& options) {
-  Analyzer(statement, catalog, options).run();
+void resolveNamesAndTypes(StatementAst& statement, const Catalog& catalog, const ResolveOptions& options) {
+  Resolver(statement, catalog, options).run();
 }
 
 const std::vector<OutColumn>& resultColumns(const StatementAst& statement) {

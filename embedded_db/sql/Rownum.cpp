@@ -110,7 +110,7 @@ bool containsRownum(const Expr& e) {
   return false;
 }
 
-void extractRownumConditions(SelectCore& core) {
+void rewriteRownum(SelectCore& core) {
   if (!core.where || !containsRownum(*core.where)) return;
   std::vector<ExprPtr> terms, rest, conditions;
   splitAnd(std::move(core.where), terms);

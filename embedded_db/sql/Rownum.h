@@ -5,7 +5,7 @@
 // with the number the row would get; only a row that passes takes it, so
 // "rownum > 1" passes no row and "rownum <= 2" the first two.
 //
-// The analyser takes the ROWNUM conditions out of a block's WHERE: ANDed
+// The ROWNUM pass takes the ROWNUM conditions out of a block's WHERE: ANDed
 // comparisons of ROWNUM with values fixed for the statement's run become a
 // limit (ora_rownum_limit computes it from the bounds); any other condition
 // becomes a filter program that the window function ora_rownum runs row by
@@ -27,10 +27,10 @@ namespace embedded {
 // ROWNUM in the expression, not counting that of its subqueries.
 bool containsRownum(const Expr& e);
 
-// Moves the ROWNUM conditions of the core's analysed WHERE into
-// core.rownumBounds or core.rownumFilter. Throws platform::DatabaseError for a
-// condition that uses ROWNUM otherwise than compared with a value.
-void extractRownumConditions(SelectCore& core);
+// Moves the ROWNUM conditions of the block's resolved WHERE into
+// core.rownumBounds or core.rownumFilter. Throws platform::DatabaseError for
+// a condition that uses ROWNUM otherwise than compared with a value.
+void rewriteRownum(SelectCore& core);
 
 // The filter as the program of ora_rownum and the expressions whose values
 // go with it, in order: conditions without ROWNUM (passed as 1, 0 or null)

@@ -42,22 +42,9 @@ platform::DatabaseError dateLiteralError(const QString& text) {
   return serverError(msg::kLiteralDoesNotMatchDate, text);
 }
 
-bool isNullLiteral(const Expr& e) {
-  return e.kind == ExprKind::NullLit || (e.kind == ExprKind::StringLit && e.text.isEmpty());
-}
-
-enum class Known { Unknown, Null, Zero, NonZero, NonNull };
-enum class Match { Unknown, Yes, No };
-
-// A decode or nvl folded to one of its arguments, or to NULL.
-struct FoldTarget {
-  bool folded = false;
-  const Expr* expr = nullptr;  // nullptr with folded: NULL
-};
-
 class Writer {
  public:
-  explicit Writer(const WriteOptions& options) : options_(options) {}
+  explicit Writer(const Folding& folding) : folding_(folding) {}
 
   QString statement(const StatementAst& st) {
     switch (st.kind) {
@@ -81,115 +68,6 @@ class Writer {
   }
 
  private:
-  // ---- folding ----
-  Known known(const Expr& e) const {
-    switch (e.kind) {
-      case ExprKind::NumberLit: return e.text.toDouble() == 0.0 ? Known::Zero : Known::NonZero;
-      case ExprKind::StringLit: return e.text.isEmpty() ? Known::Null : Known::NonNull;
-      case ExprKind::DateLit: return Known::NonNull;
-      case ExprKind::NullLit: return Known::Null;
-      case ExprKind::Param: {
-        if (e.paramIndex < 0 || e.paramIndex >= static_cast<int>(options_.classes.size())) return Known::Unknown;
-        switch (options_.classes[e.paramIndex]) {
-          case ParamClass::Unknown: return Known::Unknown;
-          case ParamClass::Null: return Known::Null;
-          case ParamClass::Zero: return Known::Zero;
-          case ParamClass::NonZero: return Known::NonZero;
-          case ParamClass::NonNull: return Known::NonNull;
-        }
-        return Known::Unknown;
-      }
-      case ExprKind::Call:
-        if (e.function == Function::Nvl || e.function == Function::Decode) {
-          FoldTarget t = foldTarget(e);
-          if (!t.folded) return Known::Unknown;
-          return t.expr ? known(*t.expr) : Known::Null;
-        }
-        return Known::Unknown;
-      default: return Known::Unknown;
-    }
-  }
-
-  static bool nonNull(Known k) { return k == Known::Zero || k == Known::NonZero || k == Known::NonNull; }
-
-  // Does decode's value x match the search value s?
-  Match match(Known kx, const Expr& s) const {
-    const Known ks = known(s);
-    if (ks == Known::Null) return kx == Known::Null ? Match::Yes : nonNull(kx) ? Match::No : Match::Unknown;
-    if (kx == Known::Null) return nonNull(ks) ? Match::No : Match::Unknown;
-    // Numeric comparison only when the search value is a number.
-    if (s.type.kind != OraType::Number) return Match::Unknown;
-    if (ks == Known::Zero) return kx == Known::Zero ? Match::Yes : kx == Known::NonZero ? Match::No : Match::Unknown;
-    if (ks == Known::NonZero) return kx == Known::Zero ? Match::No : Match::Unknown;
-    return Match::Unknown;
-  }
-
-  FoldTarget foldTarget(const Expr& e) const {
-    FoldTarget t;
-    if (options_.classes.empty() || e.kind != ExprKind::Call) return t;
-    if (e.function == Function::Nvl) {
-      Known k = known(*e.args[0]);
-      if (k == Known::Null) {
-        t.folded = true;
-        t.expr = isNullLiteral(*e.args[1]) ? nullptr : e.args[1].get();
-      } else if (nonNull(k)) {
-        t.folded = true;
-        t.expr = e.args[0].get();
-      }
-      return t;
-    }
-    if (e.function == Function::Decode) {
-      const Known kx = known(*e.args[0]);
-      if (kx == Known::Unknown) return t;
-      const size_t n = e.args.size();
-      for (size_t i = 1; i + 1 < n; i += 2) {
-        Match m = match(kx, *e.args[i]);
-        if (m == Match::Unknown) return t;
-        if (m == Match::Yes) {
-          t.folded = true;
-          t.expr = isNullLiteral(*e.args[i + 1]) ? nullptr : e.args[i + 1].get();
-          return t;
-        }
-      }
-      t.folded = true;
-      t.expr = (n % 2 == 0 && !isNullLiteral(*e.args[n - 1])) ? e.args[n - 1].get() : nullptr;
-      return t;
-    }
-    return t;
-  }
-
-  // Follows folds that keep the type, to compare the expression underneath.
-  const Expr* through(const Expr* e) const {
-    for (;;) {
-      FoldTarget t = foldTarget(*e);
-      if (!t.folded || !t.expr || t.expr->type.kind != e->type.kind) return e;
-      e = t.expr;
-    }
-  }
-
-  static bool same(const Expr* a, const Expr* b) {
-    if (a->kind != b->kind) return false;
-    switch (a->kind) {
-      case ExprKind::Column: return a->source == b->source && a->sourceColumn == b->sourceColumn;
-      case ExprKind::NumberLit:
-      case ExprKind::StringLit:
-      case ExprKind::DateLit: return a->text == b->text;
-      case ExprKind::Param: return a->paramIndex == b->paramIndex;
-      case ExprKind::User:
-      case ExprKind::Sysdate: return true;
-      case ExprKind::Call:
-        if (a->function != b->function || a->function == Function::None || a->distinct || a->countStar) return false;
-        [[fallthrough]];
-      case ExprKind::Binary:
-      case ExprKind::Negate:
-        if (a->text != b->text || a->args.size() != b->args.size()) return false;
-        for (size_t i = 0; i < a->args.size(); ++i)
-          if (!same(a->args[i].get(), b->args[i].get())) return false;
-        return true;
-      default: return false;
-    }
-  }
-
   // ---- conversions ----
   QString coerce(const QString& sql, const Expr& e, const OraType& to) const {
     if (isNullLiteral(e)) return "NULL";
@@ -410,7 +288,7 @@ class Writer {
     switch (e.function) {
       case Function::Nvl:
       case Function::Decode: {
-        FoldTarget t = foldTarget(e);
+        FoldTarget t = folding_.target(e);
         if (t.folded) {
           if (!t.expr) return QString("NULL");
           const QString plain = expr(*t.expr);
@@ -608,9 +486,9 @@ class Writer {
       case ExprKind::IsNull: return "(" + expr(*e.args[0]) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
       case ExprKind::Compare: {
         if (filter && e.text == "=") {
-          const Expr* a = through(e.args[0].get());
-          const Expr* b = through(e.args[1].get());
-          if (same(a, b)) return "(" + expr(*a) + " IS NOT NULL)";
+          const Expr* a = folding_.through(e.args[0].get());
+          const Expr* b = folding_.through(e.args[1].get());
+          if (Folding::same(a, b)) return "(" + expr(*a) + " IS NOT NULL)";
         }
         auto [x, y] = operands(*e.args[0], *e.args[1]);
         if (blankPadded(e, 0)) {
@@ -626,9 +504,9 @@ class Writer {
       case ExprKind::Between: {
         const Expr& v = *e.args[0];
         if (filter && !e.negated) {
-          const Expr* a = through(&v);
-          const bool lowSame = same(a, through(e.args[1].get()));
-          const bool highSame = same(a, through(e.args[2].get()));
+          const Expr* a = folding_.through(&v);
+          const bool lowSame = Folding::same(a, folding_.through(e.args[1].get()));
+          const bool highSame = Folding::same(a, folding_.through(e.args[2].get()));
           if (lowSame && highSame) return "(" + expr(*a) + " IS NOT NULL)";
           if (lowSame) {
             auto [x, y] = operands(v, *e.args[2]);
@@ -793,59 +671,6 @@ class Writer {
     return sql;
   }
 
-  // Large joins of comma-separated tables run in a fixed order: from the
-  // first table of the FROM list, each next table is the first one (in FROM
-  // order) joined by an equality to a table already placed, so that no step
-  // is a cross product. SQLite's planner, left alone, may start such a join
-  // from small unrelated tables and multiply them before reaching the large
-  // ones. Empty when the core is small or uses explicit joins.
-  static constexpr size_t kForcedJoinOrder = 6;
-
-  static void joinEdges(const Expr& e, const SelectCore& c, std::vector<std::vector<bool>>& adj) {
-    if (e.kind == ExprKind::And) {
-      joinEdges(*e.args[0], c, adj);
-      joinEdges(*e.args[1], c, adj);
-      return;
-    }
-    if (e.kind != ExprKind::Compare || e.text != "=") return;
-    const Expr& a = *e.args[0];
-    const Expr& b = *e.args[1];
-    if (a.kind != ExprKind::Column || b.kind != ExprKind::Column) return;
-    int ia = -1, ib = -1;
-    for (size_t i = 0; i < c.from.size(); ++i) {
-      if (a.source == c.from[i].get()) ia = static_cast<int>(i);
-      if (b.source == c.from[i].get()) ib = static_cast<int>(i);
-    }
-    if (ia < 0 || ib < 0 || ia == ib) return;
-    adj[ia][ib] = adj[ib][ia] = true;
-  }
-
-  static std::vector<size_t> joinOrder(const SelectCore& c) {
-    const size_t n = c.from.size();
-    if (n < kForcedJoinOrder || !c.where) return {};
-    for (const auto& f : c.from)
-      if (f->join != JoinKind::Comma) return {};
-    std::vector<std::vector<bool>> adj(n, std::vector<bool>(n, false));
-    joinEdges(*c.where, c, adj);
-    std::vector<size_t> order{0};
-    std::vector<bool> placed(n, false);
-    placed[0] = true;
-    while (order.size() < n) {
-      size_t pick = n;
-      for (size_t i = 0; i < n && pick == n; ++i) {
-        if (placed[i]) continue;
-        for (size_t p : order)
-          if (adj[i][p]) { pick = i; break; }
-      }
-      if (pick == n)
-        for (size_t i = 0; i < n; ++i)
-          if (!placed[i]) { pick = i; break; }
-      placed[pick] = true;
-      order.push_back(pick);
-    }
-    return order;
-  }
-
   QString core(const SelectCore& c, const std::vector<OutColumn>& names, bool ordered, bool scalarCheck) {
     if (c.nestedAggregate) return nestedAggregateCore(c, names, scalarCheck);
     // The FROM part first: it decides where the select list reads from.
@@ -909,7 +734,7 @@ class Writer {
   // " FROM ..." of a core's items.
   QString fromClause(const SelectCore& c) {
     QString sql = " FROM ";
-    const std::vector<size_t> order = joinOrder(c);
+    const std::vector<size_t>& order = c.joinOrder;
     const bool forced = !order.empty();
     for (size_t k = 0; k < c.from.size(); ++k) {
       const size_t i = forced ? order[k] : k;
@@ -1039,7 +864,7 @@ class Writer {
     return sql;
   }
 
-  const WriteOptions& options_;
+  const Folding& folding_;
   std::map<const Expr*, QString> replaced_;  // expressions written as a column of an inner query
   int aliasCounter_ = 0;                      // aliases of the writer's own subqueries
   // Cores whose rows are numbered in a step of their own: their FROM items'
@@ -1050,8 +875,8 @@ class Writer {
 
 }  // namespace
 
-QString writeSql(const StatementAst& statement, const WriteOptions& options) {
-  return Writer(options).statement(statement);
+QString writeSql(const StatementAst& statement, const Folding& folding) {
+  return Writer(folding).statement(statement);
 }
 
 }  // namespace embedded

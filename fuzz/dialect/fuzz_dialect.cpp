@@ -1,5 +1,5 @@
-// Fuzzes the translation of the Oracle dialect: parsing, name and type
-// analysis, and the SQLite text written with and without folding, against
+// Fuzzes the translation of the Oracle dialect: every pass of the translator
+// and the SQLite text written with and without folding, against
 // the suite's schema. A statement may be refused with platform::DatabaseError; any
 // other exception, a crash, or a translation that SQLite refuses is a
 // finding. Nothing is executed.
@@ -10,11 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
-#include "embedded_db/sql/Resolve.h"
 #include "embedded_db/server/Database.h"
-#include "embedded_db/sql/Parser.h"
-#include "embedded_db/sql/SqlWriter.h"
+#include "embedded_db/sql/Translator.h"
 #include "fuzz/SuiteCatalog.h"
 
 namespace {
@@ -58,13 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::uint8_t pattern = data[0];
   const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   try {
-    embedded::StatementAst ast = embedded::parseStatement(sql);
-    embedded::analyzeStatement(ast, fuzzing::suiteCatalog(), {});
-    checkWithSqlite(embedded::writeSql(ast, {}));
-    embedded::WriteOptions folded;
+    const embedded::StatementAst ast = embedded::translate(sql, fuzzing::suiteCatalog(), {});
+    checkWithSqlite(embedded::sqliteText(ast));
+    std::vector<embedded::ParamClass> classes;
     for (int i = 0; i < ast.parameterNames.size(); ++i)
-      folded.classes.push_back(static_cast<embedded::ParamClass>(((pattern >> (i % 4 * 2)) + i) % 5));
-    if (!folded.classes.empty()) checkWithSqlite(embedded::writeSql(ast, folded));
+      classes.push_back(static_cast<embedded::ParamClass>(((pattern >> (i % 4 * 2)) + i) % 5));
+    if (!classes.empty()) checkWithSqlite(embedded::sqliteText(ast, classes));
   } catch (const platform::DatabaseError&) {
   }
   return 0;
