@@ -42,7 +42,7 @@ enum class ExprKind {
   Rownum, User, Sysdate,
 };
 
-// Functions the dialect knows; the analyser sets Expr::function.
+// Functions the dialect knows (OracleFunctions.h); resolution sets Expr::function.
 enum class Function {
   None,
   Nvl, Nvl2, Coalesce, NullIf, Decode,
@@ -74,7 +74,7 @@ struct Expr {
   int position = 0;
   int height = 1;          // of the tree below, set by the parser
 
-  // Set by the analyser.
+  // Set by resolution (Resolve.h).
   OraType type;
   Function function = Function::None;
   const FromItem* source = nullptr;  // Column: the FROM item it reads
@@ -114,7 +114,7 @@ struct FromItem {
   ExprPtr on;
   QStringList usingColumns;       // JOIN ... USING (columns)
   bool isDual = false;
-  // Set by the analyser.
+  // Set by resolution (Resolve.h).
   QString sqlTable;               // SQLite table name
   QString sqlAlias;               // unique alias in the SQLite text
   std::vector<OutColumn> columns;
@@ -140,13 +140,14 @@ struct SelectCore {
   ExprPtr where;
   std::vector<ExprPtr> groupBy;
   ExprPtr having;
-  // Set by the analyser. ROWNUM numbers the rows that leave the FROM/WHERE
-  // step, before grouping, DISTINCT and ORDER BY. Conditions on it are taken
-  // out of WHERE: ANDed comparisons of ROWNUM with values that no row
-  // changes make a limit (rownumBounds); any other use is a filter applied
-  // row by row as the rows are numbered (rownumFilter).
+  // Set by the ROWNUM pass (Rownum.h). ROWNUM numbers the rows that leave
+  // the FROM/WHERE step, before grouping, DISTINCT and ORDER BY. Conditions
+  // on it are taken out of WHERE: ANDed comparisons of ROWNUM with values
+  // that no row changes make a limit (rownumBounds); any other use is a
+  // filter applied row by row as the rows are numbered (rownumFilter).
   std::vector<RownumBound> rownumBounds;
   ExprPtr rownumFilter;
+  // Set by resolution (Resolve.h).
   bool usesRownum = false;  // ROWNUM outside WHERE: select list, GROUP BY, HAVING, ORDER BY
   bool aggregate = false;  // aggregate functions without GROUP BY: exactly one row
   bool nestedAggregate = false;  // max(count(*)): aggregates of the groups' aggregates
@@ -166,7 +167,7 @@ struct OrderItem {
   ExprPtr expr;
   bool descending = false;
   int nulls = 0;  // 0 the default (last ascending, first descending), 1 first, 2 last
-  int position = 0;  // set by the analyser: 1-based result column, or 0
+  int position = 0;  // set by resolution: 1-based result column, or 0
 };
 
 // A query named by a WITH clause.
@@ -174,7 +175,7 @@ struct CommonTable {
   QString name;          // upper case unless quoted
   QStringList columns;   // optional column names
   std::unique_ptr<Query> query;
-  QString sqlName;       // set by the analyser
+  QString sqlName;       // set by resolution
 };
 
 // PARTITION BY / ORDER BY / window of an analytic function, or the ORDER BY
@@ -191,7 +192,7 @@ struct Query {
   std::vector<SetOp> ops;  // between terms
   std::vector<OrderItem> orderBy;
   int height = 1;  // of the tree below, set by the parser
-  // Set by the analyser.
+  // Set by resolution (Resolve.h).
   std::vector<OutColumn> columns;
 };
 
@@ -208,7 +209,7 @@ struct StatementAst {
   std::unique_ptr<Query> query;          // Select; Insert ... SELECT
   std::unique_ptr<FromItem> target;      // Insert / Update / Delete
   QStringList insertColumns;
-  std::vector<int> insertColumnIndexes;  // set by the analyser
+  std::vector<int> insertColumnIndexes;  // set by resolution
   std::vector<ExprPtr> values;           // Insert ... VALUES
   std::vector<Assignment> assignments;   // Update
   ExprPtr where;                         // Update / Delete

@@ -2,27 +2,15 @@
 // What the translator's passes are tested on: the suite's tables as the
 // translator sees them, and a statement read and resolved, ready for the
 // pass under test.
-#include <sqlite3.h>
-
-#include "embedded_db/server/Schema.h"
 #include "embedded_db/sql/Parser.h"
 #include "embedded_db/sql/Resolve.h"
+#include "fuzz/SuiteCatalog.h"
 #include "platform/Errors.h"
 
 namespace testing_edb {
 
-inline const embedded::Catalog& suiteCatalog() {
-  static const embedded::Catalog catalog = [] {
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    embedded::createSuiteTables(db);
-    embedded::Catalog c;
-    c.load(db);
-    sqlite3_close(db);
-    return c;
-  }();
-  return catalog;
-}
+// The suite's tables, read from a bare connection (the fuzz targets' own).
+using fuzzing::suiteCatalog;
 
 inline embedded::StatementAst resolved(const char* sql) {
   embedded::StatementAst st = embedded::parseStatement(QString::fromUtf8(sql));
