@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Errors.h"
 
@@ -11,41 +12,113 @@ namespace report::codec {
 
 void damaged() { throw platform::Error(QStringLiteral("The archive is damaged")); }
 
-void putVarint(std::string& out, std::uint64_t v) {
-  char bytes[10];
-  int n = 0;
+// Values are written into room made ahead in the output, so that each byte
+// is a plain store rather than an append that checks the string's capacity
+// (a page has hundreds of items, each a dozen values).
+namespace {
+
+// The most bytes of a varint, and of a text of n UTF-16 units in UTF-8
+// (three for one unit, four for a surrogate pair) with its length.
+constexpr std::size_t kVarintBytes = 10;
+constexpr std::size_t textBytes(std::size_t n) { return kVarintBytes + 3 * n; }
+// An item but its text: kind, alignment, style, box, text width, pens,
+// colours.
+constexpr std::size_t kItemBytes = 2 + 8 * kVarintBytes + 2 * 4;
+
+class Cursor {
+ public:
+  explicit Cursor(std::string& out) : out_(out), at_(out.size()) {}
+  ~Cursor() { out_.resize(at_); }
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+  // Where to write at most `bytes` more; done() takes the end of what was written.
+  char* room(std::size_t bytes) {
+    // The string's capacity grows geometrically; its size only as needed,
+    // as what resize() exposes is zeroed.
+    if (out_.size() - at_ < bytes) out_.resize(at_ + std::max<std::size_t>(bytes, 4096));
+    return out_.data() + at_;
+  }
+  void done(char* end) { at_ = static_cast<std::size_t>(end - out_.data()); }
+
+ private:
+  std::string& out_;
+  std::size_t at_;
+};
+
+char* varint(char* p, std::uint64_t v) {
   while (v >= 0x80) {
-    bytes[n++] = static_cast<char>((v & 0x7F) | 0x80);
+    *p++ = static_cast<char>((v & 0x7F) | 0x80);
     v >>= 7;
   }
-  bytes[n++] = static_cast<char>(v);
-  out.append(bytes, static_cast<std::size_t>(n));
+  *p++ = static_cast<char>(v);
+  return p;
+}
+
+char* zigzag(char* p, std::int64_t v) {
+  return varint(p, (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+}
+
+char* u32(char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) *p++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return p;
+}
+
+// UTF-8 with its length in bytes in front; textBytes(s.size()) of room.
+char* text(char* p, QStringView s) {
+  std::size_t bytes = 0;
+  bool surrogates = false;
+  for (QChar c : s) {
+    const char16_t u = c.unicode();
+    bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    surrogates = surrogates || QChar::isSurrogate(u);
+  }
+  if (surrogates) {  // rare: Qt's conversion pairs them (and replaces a lone one)
+    const QByteArray utf8 = s.toUtf8();
+    p = varint(p, static_cast<std::uint64_t>(utf8.size()));
+    std::memcpy(p, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    return p + utf8.size();
+  }
+  p = varint(p, bytes);
+  for (QChar c : s) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+      *p++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (u >> 6));
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      *p++ = static_cast<char>(0xE0 | (u >> 12));
+      *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return p;
+}
+
+// An item's box, in the order x, y, w, h.
+char* box(char* p, const Item& i) {
+  for (Micro v : {i.x, i.y, i.w, i.h}) p = zigzag(p, v);
+  return p;
+}
+
+}  // namespace
+
+void putVarint(std::string& out, std::uint64_t v) {
+  char bytes[kVarintBytes];
+  out.append(bytes, static_cast<std::size_t>(varint(bytes, v) - bytes));
 }
 
 void putSigned(std::string& out, std::int64_t v) {
-  putVarint(out, (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+  char bytes[kVarintBytes];
+  out.append(bytes, static_cast<std::size_t>(zigzag(bytes, v) - bytes));
 }
 
 void putString(std::string& out, QStringView s) {
-  // Most texts of a report are plain ASCII: written as they are, without a
-  // conversion's buffer.
-  bool ascii = true;
-  for (QChar c : s) ascii = ascii && c.unicode() < 0x80;
-  if (ascii) {
-    putVarint(out, static_cast<std::uint64_t>(s.size()));
-    for (QChar c : s) out.push_back(static_cast<char>(c.unicode()));
-    return;
-  }
-  QByteArray utf8 = s.toUtf8();
-  putVarint(out, static_cast<std::uint64_t>(utf8.size()));
-  out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  Cursor cursor(out);
+  cursor.done(text(cursor.room(textBytes(static_cast<std::size_t>(s.size()))), s));
 }
 
 void putString(std::string& out, const QString& s) { putString(out, QStringView(s)); }
-
-static void putU32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 
 std::uint64_t Reader::varint() {
   std::uint64_t v = 0;
@@ -107,63 +180,72 @@ static Micro micro(Reader& r, std::int64_t min = -kMaxMicro, std::int64_t max = 
   return static_cast<Micro>(v);
 }
 
-// An item's box, in the order x, y, w, h.
-static void putBox(std::string& out, const Item& i) {
-  for (Micro v : {i.x, i.y, i.w, i.h}) putSigned(out, v);
-}
 
 static void readBox(Reader& r, Item& i) {
   for (Micro* v : {&i.x, &i.y, &i.w, &i.h}) *v = micro(r);
 }
 
 void encodePage(const Page& page, std::string& out) {
-  putSigned(out, page.width);
-  putSigned(out, page.height);
-  putVarint(out, static_cast<std::uint64_t>(page.pageNumber));
-  putVarint(out, static_cast<std::uint64_t>(page.section));
-  putVarint(out, page.fonts.size());
+  Cursor cursor(out);
+  char* p = cursor.room(5 * kVarintBytes);
+  p = zigzag(p, page.width);
+  p = zigzag(p, page.height);
+  p = varint(p, static_cast<std::uint64_t>(page.pageNumber));
+  p = varint(p, static_cast<std::uint64_t>(page.section));
+  p = varint(p, page.fonts.size());
+  cursor.done(p);
   for (const FontSpec& f : page.fonts) {
-    putString(out, f.family);
-    putVarint(out, static_cast<std::uint64_t>(std::llround(f.sizePt * 100)));
-    out.push_back(static_cast<char>((f.bold ? 1 : 0) | (f.italic ? 2 : 0)));
-    putU32(out, f.color);
+    p = cursor.room(textBytes(static_cast<std::size_t>(f.family.size())) + kVarintBytes + 1 + 4);
+    p = text(p, f.family);
+    p = varint(p, static_cast<std::uint64_t>(std::llround(f.sizePt * 100)));
+    *p++ = static_cast<char>((f.bold ? 1 : 0) | (f.italic ? 2 : 0));
+    p = u32(p, f.color);
+    cursor.done(p);
   }
-  putVarint(out, page.images.size());
-  for (const PageImage& i : page.images) putVarint(out, i.key);
-  putVarint(out, page.items.size());
+  p = cursor.room((page.images.size() + 2) * kVarintBytes);
+  p = varint(p, page.images.size());
+  for (const PageImage& i : page.images) p = varint(p, i.key);
+  p = varint(p, page.items.size());
+  cursor.done(p);
   for (const Item& i : page.items) {
-    out.push_back(static_cast<char>(i.kind));
+    p = cursor.room(kItemBytes + (i.kind == ItemKind::Text ? textBytes(i.textLength) : 0));
+    *p++ = static_cast<char>(i.kind);
     switch (i.kind) {
       case ItemKind::Text:
-        out.push_back(static_cast<char>(i.align));
-        putVarint(out, i.style);
-        putBox(out, i);
-        putSigned(out, i.textWidth);
-        putString(out, page.textOf(i));
+        *p++ = static_cast<char>(i.align);
+        p = varint(p, i.style);
+        p = box(p, i);
+        p = zigzag(p, i.textWidth);
+        p = text(p, page.textOf(i));
         break;
       case ItemKind::Line:
-        putBox(out, i);
-        putVarint(out, i.penWidth);
-        putU32(out, i.pen);
+        p = box(p, i);
+        p = varint(p, i.penWidth);
+        p = u32(p, i.pen);
         break;
       case ItemKind::Rect:
-        putBox(out, i);
-        out.push_back(static_cast<char>(i.filled ? 1 : 0));
-        putU32(out, i.fill);
-        putVarint(out, i.penWidth);
-        putU32(out, i.pen);
+        p = box(p, i);
+        *p++ = static_cast<char>(i.filled ? 1 : 0);
+        p = u32(p, i.fill);
+        p = varint(p, i.penWidth);
+        p = u32(p, i.pen);
         break;
       case ItemKind::Image:
-        putVarint(out, i.style);
-        putBox(out, i);
+        p = varint(p, i.style);
+        p = box(p, i);
         break;
     }
+    cursor.done(p);
   }
-  putVarint(out, page.outline.size());
+  p = cursor.room(kVarintBytes);
+  p = varint(p, page.outline.size());
+  cursor.done(p);
   for (const OutlineEntry& e : page.outline) {
-    putString(out, e.title);
-    putVarint(out, static_cast<std::uint64_t>(e.level));
-    putSigned(out, e.y);
+    p = cursor.room(textBytes(static_cast<std::size_t>(e.title.size())) + 2 * kVarintBytes);
+    p = text(p, e.title);
+    p = varint(p, static_cast<std::uint64_t>(e.level));
+    p = zigzag(p, e.y);
+    cursor.done(p);
   }
 }
 

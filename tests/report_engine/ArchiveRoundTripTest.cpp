@@ -74,6 +74,13 @@ Page everyKindOfItem() {
   page.addImage(logo, fromMm(250), fromMm(5), fromMm(20), fromMm(10));
   page.addImage(mark, fromMm(5), fromMm(150), fromMm(4), fromMm(6));
   page.addImage(logo, fromMm(10), fromMm(160), fromMm(60), fromMm(30));
+  // Every character of the basic plane and some beyond it, in UTF-8 of one
+  // to four bytes.
+  QString everyCharacter;
+  for (char32_t c = 1; c < 0x10000; ++c)
+    if (!QChar::isSurrogate(c)) everyCharacter += QChar(static_cast<char16_t>(c));
+  everyCharacter += QString::fromUcs4(U"\U0001F600 \U00010000\U0010FFFF");
+  page.addText(page.fontIndex(regular), Alignment::Left, 0, 0, fromMm(10), fromMm(5), fromMm(10), everyCharacter);
   page.outline = {{"Açougue", 0, fromMm(10)}, {"Caixas", 1, fromMm(120)}, {"Pão de ló", 2, fromMm(205)}};
   return page;
 }
@@ -130,6 +137,9 @@ TEST(ArchiveRoundTrip, EveryItemKindComesBackEqual) {
   ASSERT_EQ(archive.pageCount(), static_cast<int>(pages.size()));
   PageStore store;
   for (const Page& p : pages) store.add(p);
+  Page blank;
+  blank.width = blank.height = fromMm(100);
+  for (int k = 0; k < 4; ++k) store.add(blank);  // the pages above are now kept only compressed
   for (std::size_t k = 0; k < pages.size(); ++k) {
     const int index = static_cast<int>(k);
     EXPECT_EQ(difference(archive.page(index), pages[k]), "") << "archive, page " << k + 1;
