@@ -5,8 +5,11 @@
 namespace report {
 namespace {
 constexpr std::size_t kDecodedPages = 4;
-// Pages being compressed at most; the viewer's thread waits beyond.
-constexpr std::size_t kPendingPages = 32;
+// A batch is handed over once its encoded pages reach this size: about
+// fifteen pages of detail lines, twice zlib's window.
+constexpr std::size_t kBatchBytes = 64 * 1024;
+// Batches being compressed at most; the viewer's thread waits beyond.
+constexpr std::size_t kPendingBatches = 4;
 }  // namespace
 
 // Level 1, on at most two workers: the viewer shares the machine with the
@@ -14,28 +17,58 @@ constexpr std::size_t kPendingPages = 32;
 PageStore::PageStore() : pool_(1, DeflatePool::defaultThreads(2)) {}
 
 void PageStore::add(const Page& page) {
-  for (const PageImage& i : page.images) images_.emplace(i.key, i.image);
-  raw_.clear();
-  codec::encodePage(page, raw_);
-  pendingSizes_.push_back(raw_.size());
-  pool_.add(raw_);
-  packed_.emplace_back();
-  decoded_.emplace_front(count() - 1, page);
-  if (decoded_.size() > kDecodedPages) decoded_.pop_back();
+  const int index = count();
+  if (page.drawing) {
+    const auto [first, isNew] = drawings_.try_emplace(page.drawing, index);
+    if (!isNew) {
+      Slot slot = slots_[static_cast<std::size_t>(first->second)];
+      slot.section = page.section;
+      slots_.push_back(slot);
+      keepDecoded(index, page);
+      return;
+    }
+  }
+  for (const PageImage& i : page.images) images_.try_emplace(i.key, i.image);
+  const std::size_t offset = open_.size();
+  codec::encodePage(page, open_);
+  slots_.push_back({static_cast<std::uint32_t>(openBatch()), static_cast<std::uint32_t>(offset),
+                    static_cast<std::uint32_t>(open_.size() - offset), page.section});
+  keepDecoded(index, page);
+  if (open_.size() >= kBatchBytes) seal();
   collect(-1);
 }
 
-void PageStore::collect(int index) {
-  while (firstPending_ < count() &&
-         (firstPending_ <= index || pool_.pending() > kPendingPages || pool_.frontReady())) {
+void PageStore::seal() {
+  pendingSizes_.push_back(open_.size());
+  batches_.emplace_back();
+  pool_.add(std::move(open_));
+  open_ = std::string();
+}
+
+void PageStore::collect(int batch) {
+  while (firstPending_ < openBatch() &&
+         (firstPending_ <= batch || pool_.pending() > kPendingBatches || pool_.frontReady())) {
     std::string packed;
     codec::putVarint(packed, pendingSizes_.front());
     pendingSizes_.pop_front();
     packed += pool_.takeFront();
     packed.shrink_to_fit();
-    packed_[static_cast<std::size_t>(firstPending_)] = std::move(packed);
+    batches_[static_cast<std::size_t>(firstPending_)] = std::move(packed);
     ++firstPending_;
   }
+}
+
+std::string_view PageStore::encoded(int index) {
+  const Slot& slot = slots_.at(static_cast<std::size_t>(index));
+  const int batch = static_cast<int>(slot.batch);
+  if (batch == openBatch()) return std::string_view(open_).substr(slot.offset, slot.length);
+  if (batch != inflatedBatch_) {
+    collect(batch);
+    inflatedBatch_ = -1;  // until it is whole
+    inflated_ = codec::decompress(batches_[slot.batch]);
+    inflatedBatch_ = batch;
+  }
+  return std::string_view(inflated_).substr(slot.offset, slot.length);
 }
 
 const Page* PageStore::decoded(int index) {
@@ -48,21 +81,23 @@ const Page* PageStore::decoded(int index) {
   return nullptr;
 }
 
+void PageStore::keepDecoded(int index, Page page) {
+  decoded_.emplace_front(index, std::move(page));
+  if (decoded_.size() > kDecodedPages) decoded_.pop_back();
+}
+
 const Page& PageStore::page(int index) {
   if (const Page* p = decoded(index)) return *p;
-  collect(index);
-  std::string raw = codec::decompress(packed_.at(static_cast<std::size_t>(index)));
-  decoded_.emplace_front(index, codec::decodePage(raw, [this](std::uint64_t key) { return images_[key]; }));
-  if (decoded_.size() > kDecodedPages) decoded_.pop_back();
+  Page page = codec::decodePage(encoded(index), [this](std::uint64_t key) { return images_[key]; });
+  page.section = slots_[static_cast<std::size_t>(index)].section;
+  keepDecoded(index, std::move(page));
   return decoded_.front().second;
 }
 
 std::vector<TextOccurrence> PageStore::find(int index, const TextMatcher& matcher) {
   if (const Page* p = decoded(index)) return matcher.find(*p);
-  collect(index);
-  const std::string raw = codec::decompress(packed_.at(static_cast<std::size_t>(index)));
   std::vector<TextOccurrence> found;
-  codec::forEachText(raw, [&](int item, QStringView text) { matcher.findIn(item, text, found); });
+  codec::forEachText(encoded(index), [&](int item, QStringView text) { matcher.findIn(item, text, found); });
   return found;
 }
 

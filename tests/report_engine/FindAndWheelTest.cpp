@@ -73,7 +73,8 @@ TEST(TextMatcher, IgnoresCaseAndAccentsItemByItem) {
 }
 
 // The viewer's cache searches a page it keeps only compressed in its
-// encoded texts, with the hits the page itself gives.
+// encoded texts, with the hits the page itself gives; the pages of a
+// repeated section, stored once, come back each with its own section.
 TEST(PageStore, SearchesAStoredPageAsThePageItself) {
   Page page;
   page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"João Conceição");
@@ -83,19 +84,34 @@ TEST(PageStore, SearchesAStoredPageAsThePageItself) {
   page.fonts.push_back(FontSpec{});
   page.width = fromMm(297);
   page.height = fromMm(210);
-  Page blank;
-  blank.width = page.width;
-  blank.height = page.height;
+  page.section = 1;
+  page.drawing = 5;
+  // Pages enough to have page 0 compressed, in a batch with others, and
+  // out of the pages kept decoded.
+  Page filler;
+  filler.width = page.width;
+  filler.height = page.height;
+  filler.fonts.push_back(FontSpec{});
+  filler.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, QString(5000, u'x'));
   PageStore store;
   store.add(page);
-  for (int i = 0; i < 6; ++i) store.add(blank);  // page 0 is now only kept compressed
+  for (int i = 0; i < 30; ++i) store.add(filler);
+  Page repeat = page;
+  repeat.section = 2;
+  store.add(repeat);
+  for (int i = 0; i < 30; ++i) store.add(filler);
   for (const char* text : {"conceicao", "joao c", "linha com", "fim", "tab \U0001F600", "nada"}) {
     SCOPED_TRACE(text);
     const TextMatcher matcher{QString::fromUtf8(text)};
     EXPECT_EQ(store.find(0, matcher), matcher.find(page));
+    EXPECT_EQ(store.find(31, matcher), matcher.find(page));
   }
   EXPECT_EQ(store.find(0, TextMatcher("conceicao")).size(), 3u);
   EXPECT_TRUE(store.page(0) == page);
+  EXPECT_EQ(store.page(0).section, 1);
+  EXPECT_TRUE(store.page(31) == repeat);
+  EXPECT_EQ(store.page(31).section, 2);
+  EXPECT_TRUE(store.page(45) == filler);
 }
 
 TEST(PageViewerFind, FindsTheTextOnAPageNotYetGeneratedAndShowsIt) {
