@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/Errors.h"
 
@@ -127,6 +128,14 @@ std::uint64_t Reader::varint() {
     auto b = static_cast<std::uint8_t>(data_[pos_++]);
     v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
     if (!(b & 0x80)) return v;
+  }
+  damaged();
+}
+
+void Reader::skipVarint() {
+  for (int n = 0; n < 10; ++n) {
+    if (pos_ >= data_.size()) damaged();
+    if (!(static_cast<std::uint8_t>(data_[pos_++]) & 0x80)) return;
   }
   damaged();
 }
@@ -325,6 +334,42 @@ Page decodePage(std::string_view data, const std::function<QImage(std::uint64_t)
   return page;
 }
 
+// Well-formed UTF-8 into UTF-16, in place of Qt's conversion and the string
+// it makes for each text; false for anything else, left to Qt's conversion.
+// `out` has room for n units (never more units than bytes); the units
+// written are counted in `units`.
+static bool decodeUtf8(const unsigned char* s, std::size_t n, char16_t* out, std::size_t& units) {
+  char16_t* const start = out;
+  char16_t* o = out;
+  auto follows = [&](std::size_t i) { return i < n && (s[i] & 0xC0) == 0x80; };
+  for (std::size_t i = 0; i < n;) {
+    const unsigned c = s[i];
+    if (c < 0x80) {
+      *o++ = static_cast<char16_t>(c);
+      i += 1;
+    } else if (c >= 0xC2 && c < 0xE0 && follows(i + 1)) {
+      *o++ = static_cast<char16_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
+      i += 2;
+    } else if (c >= 0xE0 && c < 0xF0 && follows(i + 1) && follows(i + 2)) {
+      const unsigned u = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+      if (u < 0x800 || (u >= 0xD800 && u < 0xE000)) return false;
+      *o++ = static_cast<char16_t>(u);
+      i += 3;
+    } else if (c >= 0xF0 && c < 0xF5 && follows(i + 1) && follows(i + 2) && follows(i + 3)) {
+      const unsigned u =
+          ((c & 0x07) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+      if (u < 0x10000 || u > 0x10FFFF) return false;
+      *o++ = static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  units = static_cast<std::size_t>(o - start);
+  return true;
+}
+
 void forEachText(std::string_view data, const std::function<void(int item, QStringView text)>& text) {
   constexpr int kMax = 1 << 24;
   Reader r(data);
@@ -342,47 +387,48 @@ void forEachText(std::string_view data, const std::function<void(int item, QStri
   const int images = r.count(65535);
   for (int k = 0; k < images; ++k) r.varint();
   const int items = r.count(static_cast<int>(std::min<std::size_t>(kMax, r.remaining())));
-  Item box;
-  QString scratch;
+  // Values a search does not read are stepped over, not decoded.
+  auto skipBox = [&r] {
+    for (int v = 0; v < 4; ++v) r.skipVarint();
+  };
+  std::vector<char16_t> units;  // a text's, decoded
   for (int k = 0; k < items; ++k) {
     const std::uint8_t kind = r.byte();
     switch (static_cast<ItemKind>(kind)) {
       case ItemKind::Text: {
         r.byte();
         r.index(fonts);
-        readBox(r, box);
-        micro(r);
+        skipBox();
+        r.skipVarint();
         const std::uint64_t n = r.varint();
         if (n > r.remaining()) damaged();
         const char* bytes = data.data() + r.position();
-        bool ascii = true;
-        for (std::uint64_t i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-        if (ascii) {
-          scratch.resize(static_cast<qsizetype>(n));
-          char16_t* o = reinterpret_cast<char16_t*>(scratch.data());
-          for (std::uint64_t i = 0; i < n; ++i) o[i] = static_cast<unsigned char>(bytes[i]);
+        if (units.size() < n) units.resize(static_cast<std::size_t>(n));
+        std::size_t length = 0;
+        if (decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(n), units.data(),
+                       length)) {
+          text(k, QStringView(units.data(), static_cast<qsizetype>(length)));
         } else {
-          scratch = QString::fromUtf8(bytes, static_cast<qsizetype>(n));
+          text(k, QString::fromUtf8(bytes, static_cast<qsizetype>(n)));
         }
         r.skip(static_cast<std::size_t>(n));
-        text(k, scratch);
         break;
       }
       case ItemKind::Line:
-        readBox(r, box);
-        r.count(65535);
+        skipBox();
+        r.skipVarint();
         r.u32();
         break;
       case ItemKind::Rect:
-        readBox(r, box);
+        skipBox();
         r.byte();
         r.u32();
-        r.count(65535);
+        r.skipVarint();
         r.u32();
         break;
       case ItemKind::Image:
         r.index(images);
-        readBox(r, box);
+        skipBox();
         break;
       default:
         damaged();

@@ -27,6 +27,7 @@ class Reader {
  public:
   explicit Reader(std::string_view data) : data_(data) {}
   std::uint64_t varint();
+  void skipVarint();
   std::int64_t signedVarint();
   std::uint32_t u32();
   std::uint8_t byte();

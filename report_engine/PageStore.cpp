@@ -21,6 +21,7 @@ void PageStore::add(const Page& page) {
   if (page.drawing) {
     const auto [first, isNew] = drawings_.try_emplace(page.drawing, index);
     if (!isNew) {
+      slots_[static_cast<std::size_t>(first->second)].shared = true;
       Slot slot = slots_[static_cast<std::size_t>(first->second)];
       slot.section = page.section;
       slots_.push_back(slot);
@@ -96,8 +97,18 @@ const Page& PageStore::page(int index) {
 
 std::vector<TextOccurrence> PageStore::find(int index, const TextMatcher& matcher) {
   if (const Page* p = decoded(index)) return matcher.find(*p);
+  const Slot& slot = slots_.at(static_cast<std::size_t>(index));
+  const std::uint64_t place = std::uint64_t{slot.batch} << 32 | slot.offset;
+  if (slot.shared) {
+    if (sharedHitsOf_ != matcher.foldedText()) {
+      sharedHits_.clear();
+      sharedHitsOf_ = matcher.foldedText();
+    }
+    if (auto known = sharedHits_.find(place); known != sharedHits_.end()) return known->second;
+  }
   std::vector<TextOccurrence> found;
   codec::forEachText(encoded(index), [&](int item, QStringView text) { matcher.findIn(item, text, found); });
+  if (slot.shared) sharedHits_.emplace(place, found);
   return found;
 }
 

@@ -6,7 +6,8 @@
 // DeflatePool): one hand-over per batch rather than per page, and a batch
 // compresses better than its pages one by one. The pages of a generation
 // that carry the same drawing number (a repeated section's) are stored once.
-// A search reads the texts of a stored page without decoding it into a Page.
+// A search reads the texts of a stored page without decoding it into a Page,
+// and a repeated page's texts once for each text searched.
 #include <QImage>
 #include <cstdint>
 #include <deque>
@@ -43,6 +44,7 @@ class PageStore {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
     int section = 0;
+    bool shared = false;  // other pages have the same encoded form
   };
   const Page* decoded(int index);
   void keepDecoded(int index, Page page);
@@ -63,6 +65,10 @@ class PageStore {
   std::unordered_map<std::uint64_t, int> drawings_;  // drawing number: the first page stored with it
   int inflatedBatch_ = -1;                // the batch `inflated_` holds uncompressed
   std::string inflated_;
+  // The occurrences on shared encoded forms, by batch and offset, of the
+  // text `sharedHitsOf_` (folded).
+  std::unordered_map<std::uint64_t, std::vector<TextOccurrence>> sharedHits_;
+  QString sharedHitsOf_;
   std::map<std::uint64_t, QImage> images_;
   std::list<std::pair<int, Page>> decoded_;  // most recent first
   DeflatePool pool_;

@@ -52,10 +52,11 @@ std::vector<TextOccurrence> TextMatcher::find(const Page& page) const {
 void TextMatcher::findIn(int item, QStringView text, std::vector<TextOccurrence>& found) const {
   const qsizetype n = needle_.size();
   if (n == 0 || text.size() < n) return;
-  scratch_.resize(text.size());
-  char16_t* o = reinterpret_cast<char16_t*>(scratch_.data());
+  if (scratch_.size() < static_cast<std::size_t>(text.size())) scratch_.resize(static_cast<std::size_t>(text.size()));
+  char16_t* o = scratch_.data();
   for (QChar c : text) *o++ = foldChar(c.unicode());
-  for (qsizetype at = scratch_.indexOf(needle_); at >= 0; at = scratch_.indexOf(needle_, at + n))
+  const QStringView folded(scratch_.data(), text.size());
+  for (qsizetype at = folded.indexOf(needle_); at >= 0; at = folded.indexOf(needle_, at + n))
     found.push_back({item, static_cast<int>(at), static_cast<int>(n)});
 }
 

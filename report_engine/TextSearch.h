@@ -24,6 +24,9 @@ class TextMatcher {
  public:
   explicit TextMatcher(const QString& text);
   bool isEmpty() const { return needle_.isEmpty(); }
+  // The text searched, folded (see fold()): matchers of the same folded
+  // text find the same occurrences.
+  const QString& foldedText() const { return needle_; }
   // Every occurrence on a page, in drawing order, none overlapping.
   std::vector<TextOccurrence> find(const Page& page) const;
   // The occurrences in one text item's text (item: its index), added to
@@ -38,7 +41,7 @@ class TextMatcher {
 
   char16_t latin_[0x250];  // folded Latin letters, the usual case
   QString needle_;
-  mutable QString scratch_;
+  mutable std::vector<char16_t> scratch_;  // the text being searched, folded
 };
 
 }  // namespace report

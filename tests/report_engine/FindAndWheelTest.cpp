@@ -80,7 +80,7 @@ TEST(PageStore, SearchesAStoredPageAsThePageItself) {
   page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"João Conceição");
   page.addRect(0, 0, 10, 10, true, 0, 1, 0);
   page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"CONCEIÇÃO, conceicao");
-  page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"Linha\tcom tab \U0001F600 fim");
+  page.addText(0, Alignment::Left, 0, 0, 1000, 1000, 1000, u"Linha\tcom tab \U0001F600 € fim");
   page.fonts.push_back(FontSpec{});
   page.width = fromMm(297);
   page.height = fromMm(210);
