@@ -3,9 +3,10 @@
 // output of 100,000 detail rows (rows and pages per second, peak memory,
 // bytes per page), the archive's bytes per page, the time until the first
 // page is ready in the viewer at 100,000 and 1,000,000 rows, the viewer's
-// find of a text on the last page of rows, the same report drawn by
-// ReportLab's canvas and by iText 5 in a JVM from the same rows and by
-// libHaru from the same pages, and the writing of a deeply nested outline.
+// find of a text on the last page of rows (and the same find again round
+// the pages it cached), the same report drawn by ReportLab's canvas and by
+// iText 5 in a JVM from the same rows and by libHaru from the same pages,
+// and the writing of a deeply nested outline.
 // The iText figure needs a JDK and Debian's iText 5 (bench/run installs
 // them); without them it is left out with a message. --quick runs 10,000 and
 // 100,000 rows; --out DIR keeps the files written.
@@ -71,8 +72,14 @@ double firstPageMs(report::Report& r) {
 // Seconds for the viewer, showing page 1, to find a text that stands only
 // on the last page of rows (the last group's box section follows it):
 // every page before it is generated, kept in the page cache and searched.
-// Also the processor time it took, which a busy machine does not inflate.
-std::pair<double, double> findSeconds(report::Report& r, const QString& text) {
+// Also the processor time it took, which a busy machine does not inflate,
+// and the seconds for the same find again from that hit: round the report
+// through the pages cached, none generated again.
+struct FindTimes {
+  double seconds = 0, cpuSeconds = 0, againSeconds = 0;
+};
+
+FindTimes findSeconds(report::Report& r, const QString& text) {
   report::PageViewer viewer;
   viewer.resize(1200, 800);
   viewer.setReport(&r);
@@ -81,10 +88,15 @@ std::pair<double, double> findSeconds(report::Report& r, const QString& text) {
   t.start();
   const std::clock_t cpu = std::clock();
   auto hit = viewer.find(text);
-  const double seconds = t.nsecsElapsed() / 1e9;
-  const double cpuSeconds = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+  FindTimes times;
+  times.seconds = t.nsecsElapsed() / 1e9;
+  times.cpuSeconds = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
   if (!hit || hit->page + 2 < viewer.pageCount()) std::fprintf(stderr, "find: not on the last pages\n");
-  return {seconds, cpuSeconds};
+  t.restart();
+  auto again = viewer.find(text);
+  times.againSeconds = t.nsecsElapsed() / 1e9;
+  if (!hit || !again || again->page != hit->page) std::fprintf(stderr, "find again: not the same hit\n");
+  return times;
 }
 
 }  // namespace
@@ -205,9 +217,10 @@ int main(int argc, char** argv) {
     }
 
     figure("first_page_ms_" + label(rowsCount), firstPageMs(r), "ms");
-    const auto [findWall, findCpu] = findSeconds(r, data.lastRowNumber());
-    figure("find_last_page_s_" + label(rowsCount), findWall, "s", 2);
-    figure("find_last_page_cpu_s_" + label(rowsCount), findCpu, "s", 2);
+    const FindTimes find = findSeconds(r, data.lastRowNumber());
+    figure("find_last_page_s_" + label(rowsCount), find.seconds, "s", 2);
+    figure("find_last_page_cpu_s_" + label(rowsCount), find.cpuSeconds, "s", 2);
+    figure("find_again_round_cached_s_" + label(rowsCount), find.againSeconds, "s", 2);
 
     // Pages of detail lines alone (the box sections' pages are small and
     // lower the average above).
