@@ -6,6 +6,7 @@
 
 #include "data_access/ColumnStore.h"
 #include "data_access/FilterExpression.h"
+#include "data_access/LoadedRows.h"
 
 namespace data {
 
@@ -14,14 +15,26 @@ using platform::Value;
 struct ClientDataSet::Impl {
   bool active = false;
   DataSetState state = DataSetState::Inactive;
-  RowArena arena;  // the columns' full-size chunks; outlives them
-  std::vector<ColumnStore> columns;
+  // The rows of the current load (none while closed), which the recent
+  // loads may share; a load is forgotten there before it changes.
+  std::shared_ptr<LoadedRows> rows = std::make_shared<LoadedRows>();
+  std::vector<ColumnInfo> columnInfos;
   std::vector<FieldType> types;
-  std::size_t rowCount = 0;
+  RecentLoads recent;
+
+  std::vector<ColumnStore>& columns() { return rows->columns; }
+  const std::vector<ColumnStore>& columns() const { return rows->columns; }
+  std::size_t rowCount() const { return rows->count; }
+  // The current load is about to change: no longer shared or vouched for.
+  void changingRows() {
+    recent.forget(rows.get());
+    rows->token.reset();
+  }
 
   // Rows still to come from the provider's query (packets).
   QPointer<Query> source;
   bool exhausted = true;
+  bool editedWhileLoading = false;  // a row posted before the last packet
 
   // Visible rows in order, when a filter or an index is on; otherwise every
   // row in the order of arrival.
@@ -44,15 +57,15 @@ struct ClientDataSet::Impl {
 
   std::vector<std::optional<Value>> editBuffer;
 
-  int visibleCount() const { return useView ? static_cast<int>(view.size()) : static_cast<int>(rowCount); }
+  int visibleCount() const { return useView ? static_cast<int>(view.size()) : static_cast<int>(rowCount()); }
   int rowAt(int p) const { return useView ? view[p] : p; }
   int currentRow() const { return pos >= 0 && pos < visibleCount() ? rowAt(pos) : -1; }
 
   // The position of `row` among the visible rows, -1 when it is hidden.
   int positionOfRow(int row) {
     if (!useView) return row;
-    if (viewPositions.size() != rowCount) {
-      viewPositions.assign(rowCount, -1);
+    if (viewPositions.size() != rowCount()) {
+      viewPositions.assign(rowCount(), -1);
       for (std::size_t p = 0; p < view.size(); ++p) viewPositions[view[p]] = static_cast<int>(p);
     }
     return viewPositions[row];
@@ -66,7 +79,7 @@ struct ClientDataSet::Impl {
 
   bool passes(int row) const {
     if (!filtered || !filter) return true;
-    return filter->matches([&](int c) { return columns[c].value(row); });
+    return filter->matches([&](int c) { return rows->columns[c].value(row); });
   }
 };
 
@@ -106,29 +119,36 @@ void ClientDataSet::open() {
   query->close();
   query->open();
 
-  const std::vector<ColumnInfo> columns = query->columns();
+  d_->columnInfos = query->columns();
   d_->types = query->fieldTypes();
-  d_->columns.clear();
-  d_->columns.reserve(d_->types.size());
+  const std::vector<ColumnInfo>& columns = d_->columnInfos;
   std::vector<std::unique_ptr<Field>> fields;
   for (int i = 0; i < static_cast<int>(d_->types.size()); ++i) {
-    d_->columns.emplace_back(d_->types[i], &d_->arena);
     int size = storageKindFor(d_->types[i]) == StorageKind::Text ? columns[i].precision : 0;
     fields.push_back(std::make_unique<Field>(*this, i, columns[i].name, d_->types[i], size));
   }
-  d_->rowCount = 0;
-  d_->source = query;
-  d_->exhausted = false;
-  try {
-    fetchRows(packetRecords_ < 0 ? -1 : packetRecords_);
-  } catch (...) {
-    d_->columns.clear();
-    d_->arena.clear();
-    d_->rowCount = 0;
+  // A result that the driver gives again as it gave it before is taken
+  // from that load, without reading its rows.
+  const DriverStatement* cursor = query->cursor();
+  if (auto kept = d_->recent.find(cursor ? cursor->resultIdentity() : nullptr, columns, d_->types)) {
+    d_->rows = std::move(kept);
     d_->source = nullptr;
     d_->exhausted = true;
     query->close();
-    throw;
+  } else {
+    d_->rows = std::make_shared<LoadedRows>(d_->types);
+    d_->source = query;
+    d_->exhausted = false;
+    d_->editedWhileLoading = false;
+    try {
+      fetchRows(packetRecords_ < 0 ? -1 : packetRecords_);
+    } catch (...) {
+      d_->rows = std::make_shared<LoadedRows>();
+      d_->source = nullptr;
+      d_->exhausted = true;
+      query->close();
+      throw;
+    }
   }
   setFields(std::move(fields));
   d_->active = true;
@@ -159,10 +179,7 @@ void ClientDataSet::close() {
   d_->exhausted = true;
   d_->active = false;
   d_->state = DataSetState::Inactive;
-  d_->columns.clear();
-  d_->columns.shrink_to_fit();
-  d_->arena.clear();
-  d_->rowCount = 0;
+  d_->rows = std::make_shared<LoadedRows>();
   d_->view.clear();
   d_->view.shrink_to_fit();
   d_->viewPositions = {};
@@ -183,18 +200,26 @@ int ClientDataSet::fetchRows(int limit) {
     d_->exhausted = true;
     throw DatabaseError("Cannot fetch more rows: the query was closed");
   }
-  ColumnStore* cols = d_->columns.data();
-  const int n = static_cast<int>(d_->columns.size());
+  LoadedRows& rows = *d_->rows;
+  ColumnStore* cols = rows.columns.data();
+  const int n = static_cast<int>(rows.columns.size());
   int fetched = 0;
   // A failure here leaves a row half appended: the callers close.
   while ((limit < 0 || fetched < limit) && cursor->next()) {
     for (int c = 0; c < n; ++c) cols[c].append(cursor->cell(c));
     ++fetched;
   }
-  d_->rowCount += fetched;
-  d_->arena.trim();
+  rows.count += fetched;
+  rows.arena.trim();
   if (limit < 0 || fetched < limit) {
     d_->exhausted = true;
+    // Every row is in: the load is vouched for while no row changes, and
+    // kept for a reopening that the driver answers with the same result
+    // (a load edited between packets is neither).
+    if (!d_->editedWhileLoading) {
+      rows.token = std::make_shared<const char>();
+      d_->recent.keep(cursor->resultIdentity(), d_->columnInfos, d_->types, d_->rows);
+    }
     d_->source->close();  // frees the statement
   }
   return fetched;
@@ -239,10 +264,10 @@ void ClientDataSet::rebuildView(int keepRow) {
   if (!d_->useView) {
     d_->view.shrink_to_fit();
   } else {
-    for (int row = 0; row < static_cast<int>(d_->rowCount); ++row)
+    for (int row = 0; row < static_cast<int>(d_->rowCount()); ++row)
       if (!filtering || d_->passes(row)) d_->view.push_back(row);
     if (!d_->indexFields.empty()) {
-      const auto& cols = d_->columns;
+      const auto& cols = d_->columns();
       const auto& keys = d_->indexFields;
       std::stable_sort(d_->view.begin(), d_->view.end(), [&](int x, int y) {
         for (int k : keys) {
@@ -256,7 +281,7 @@ void ClientDataSet::rebuildView(int keepRow) {
   d_->pos = -1;
   if (keepRow >= 0) {
     if (!d_->useView) {
-      d_->pos = keepRow < static_cast<int>(d_->rowCount) ? keepRow : -1;
+      d_->pos = keepRow < static_cast<int>(d_->rowCount()) ? keepRow : -1;
     } else {
       auto it = std::find(d_->view.begin(), d_->view.end(), keepRow);
       if (it != d_->view.end()) d_->pos = static_cast<int>(it - d_->view.begin());
@@ -324,15 +349,15 @@ int ClientDataSet::recordCount() const { return d_->active ? d_->visibleCount() 
 int ClientDataSet::recNo() const { return d_->active ? d_->pos + 1 : 0; }
 
 Value ClientDataSet::fieldValue(int index) const {
-  if (!d_->active || index < 0 || index >= static_cast<int>(d_->columns.size())) return Value();
+  if (!d_->active || index < 0 || index >= static_cast<int>(d_->columns().size())) return Value();
   if (d_->state == DataSetState::Edit && d_->editBuffer[index]) return *d_->editBuffer[index];
   const int row = d_->currentRow();
   if (row < 0) return Value();
-  return d_->columns[index].value(static_cast<std::size_t>(row));
+  return d_->columns()[index].value(static_cast<std::size_t>(row));
 }
 
 void ClientDataSet::setFieldValue(int index, const Value& value) {
-  if (index < 0 || index >= static_cast<int>(d_->columns.size())) throw DatabaseError("Field index out of range");
+  if (index < 0 || index >= static_cast<int>(d_->columns().size())) throw DatabaseError("Field index out of range");
   if (d_->state != DataSetState::Edit)
     throw DatabaseError("Cannot modify field '" + field(index).fieldName() + "': the data set is not in edit state");
   d_->editBuffer[index] = normalizedForField(value, d_->types[index]);
@@ -391,7 +416,7 @@ void ClientDataSet::findNearest(const std::vector<Value>& key) {
   const std::size_t parts = std::min(key.size(), d_->indexFields.size());
   std::vector<Value> probe;
   for (std::size_t k = 0; k < parts; ++k) probe.push_back(normalizedForField(key[k], d_->types[d_->indexFields[k]]));
-  const auto& cols = d_->columns;
+  const auto& cols = d_->columns();
   auto below = [&](int row, const std::vector<Value>& want) {
     for (std::size_t k = 0; k < want.size(); ++k) {
       int c = compareKey(cols[d_->indexFields[k]].value(row), want[k]);
@@ -414,7 +439,7 @@ Bookmark ClientDataSet::getBookmark() const { return d_->active ? d_->currentRow
 
 void ClientDataSet::gotoBookmark(Bookmark bookmark) {
   if (!d_->active) throw DatabaseError("Cannot go to a bookmark: the data set is closed");
-  if (bookmark < 0 || bookmark >= static_cast<int>(d_->rowCount)) throw DatabaseError("Bookmark not found");
+  if (bookmark < 0 || bookmark >= static_cast<int>(d_->rowCount())) throw DatabaseError("Bookmark not found");
   postIfEditing();
   const int p = d_->positionOfRow(bookmark);
   if (p < 0) throw DatabaseError("Bookmark not found");
@@ -430,7 +455,7 @@ void ClientDataSet::edit() {
   if (!d_->active) throw DatabaseError("Cannot edit: the data set is closed");
   if (d_->state == DataSetState::Edit) return;
   if (d_->currentRow() < 0) throw DatabaseError("Cannot edit: the data set has no current record");
-  d_->editBuffer.assign(d_->columns.size(), std::nullopt);
+  d_->editBuffer.assign(d_->columns().size(), std::nullopt);
   d_->state = DataSetState::Edit;
   emit stateChanged();
 }
@@ -438,8 +463,12 @@ void ClientDataSet::edit() {
 void ClientDataSet::post() {
   if (d_->state != DataSetState::Edit) return;
   const int row = d_->currentRow();
+  if (row >= 0) {
+    d_->changingRows();
+    if (!d_->exhausted) d_->editedWhileLoading = true;
+  }
   for (std::size_t c = 0; c < d_->editBuffer.size(); ++c)
-    if (d_->editBuffer[c] && row >= 0) d_->columns[c].set(static_cast<std::size_t>(row), *d_->editBuffer[c]);
+    if (d_->editBuffer[c] && row >= 0) d_->columns()[c].set(static_cast<std::size_t>(row), *d_->editBuffer[c]);
   d_->editBuffer.clear();
   d_->state = DataSetState::Browse;
   // The record may now sort elsewhere or leave the filter.
@@ -461,19 +490,18 @@ void ClientDataSet::emptyDataSet() {
   if (d_->state == DataSetState::Edit) cancel();
   if (d_->source && !d_->exhausted) d_->source->close();
   d_->exhausted = true;
-  for (auto& col : d_->columns) col.clear();
-  d_->arena.clear();
-  d_->rowCount = 0;
+  d_->changingRows();
+  d_->rows = std::make_shared<LoadedRows>(d_->types);
   rebuildView(-1);
   notifyRecordChanged();
 }
 
 Value ClientDataSet::valueAt(int row, int field) const {
   if (!d_->active || row < 0 || row >= d_->visibleCount() || field < 0 ||
-      field >= static_cast<int>(d_->columns.size()))
+      field >= static_cast<int>(d_->columns().size()))
     return Value();
   if (row == d_->pos) return fieldValue(field);
-  return d_->columns[field].value(static_cast<std::size_t>(d_->rowAt(row)));
+  return d_->columns()[field].value(static_cast<std::size_t>(d_->rowAt(row)));
 }
 
 void ClientDataSet::moveTo(int row) {
@@ -489,9 +517,14 @@ void ClientDataSet::moveTo(int row) {
 
 bool ClientDataSet::allFetched() const { return !d_->active || d_->exhausted; }
 
+std::shared_ptr<const void> ClientDataSet::rowsToken() const {
+  if (!d_->active || !d_->exhausted || d_->useView || d_->state == DataSetState::Edit) return nullptr;
+  return d_->rows->token;
+}
+
 std::size_t ClientDataSet::rowBytes() const {
-  std::size_t total = d_->view.capacity() * sizeof(int) + d_->arena.bytes();
-  for (const auto& col : d_->columns) total += col.bytes();
+  std::size_t total = d_->view.capacity() * sizeof(int) + d_->rows->arena.bytes();
+  for (const auto& col : d_->columns()) total += col.bytes();
   return total;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // An in-memory result set fed by a provider: opening it runs the provider's
 // query with the query's parameters and loads every row (or packets of
-// packetRecords rows); closing it discards them. A failure while fetching,
+// packetRecords rows); closing it discards them. A load of a result that the
+// driver identifies as one it gives again unchanged is kept, within a
+// budget, among the recent loads (LoadedRows.h): a reopening that the driver
+// answers with the same result takes those rows again instead of reading
+// them anew. A failure while fetching,
 // at the open or in a later packet, closes it: rows that stop short of the
 // result are never left to pass for all of it. It filters, indexes,
 // bookmarks and edits locally; nothing is ever written back to the database.
@@ -93,6 +97,15 @@ class ClientDataSet : public DataSet {
   void moveTo(int row);
   // Every row of the statement has been fetched (always so when closed).
   bool allFetched() const;
+
+  // A token of the rows as the data set gives them now, for a reader that
+  // keeps what it made of them: while the token lives, a data set giving the
+  // same token again gives the same fields and values in the same order.
+  // The rows of a load keep their token while no row changes, also when a
+  // reopening takes the load again (see below). Null when not known: closed,
+  // rows still to fetch, a filter or an index on, an edit pending, or rows
+  // changed locally since they were loaded. A reader holds it weakly.
+  std::shared_ptr<const void> rowsToken() const;
 
  signals:
   // The visible records were rebuilt: a filter or index changed, the rows

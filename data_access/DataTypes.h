@@ -96,6 +96,7 @@ struct ColumnInfo {
   DataType sourceType = DataType::Unknown;  // before the map rules
   int precision = 0;        // digits for numbers (0 = unconstrained), characters for texts
   int scale = 0;            // fraction digits for numbers
+  friend bool operator==(const ColumnInfo&, const ColumnInfo&) = default;
 };
 
 QString dataTypeName(DataType type);

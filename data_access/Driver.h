@@ -64,6 +64,15 @@ class DriverStatement {
 
   // Rows changed by a DML statement.
   virtual std::int64_t rowsAffected() const = 0;
+
+  // A token of the whole result of the last execution, when the driver
+  // knows it as a result that it keeps and gives again unchanged: at
+  // execute() for a result answered from what it kept, after next() returned
+  // false for one it kept as it was read; null otherwise. Two executions
+  // giving the same token give the same columns and cells in the same
+  // order, so a caller may reuse what it made of the first. The caller holds
+  // it weakly: the driver lets it go when it stops keeping the result.
+  virtual std::shared_ptr<const void> resultIdentity() const { return {}; }
 };
 
 // Connection parameters, by name. Names compare without regard to letter case

@@ -79,6 +79,11 @@ std::uint64_t DataSetPipeline::structureVersion() const {
   return version_;
 }
 
+std::shared_ptr<const void> DataSetPipeline::rowsToken() const {
+  auto* cds = qobject_cast<data::ClientDataSet*>(dataSet());
+  return cds ? cds->rowsToken() : nullptr;
+}
+
 // A mark packs the bookmark (or record number) and the end flag.
 Pipeline::Mark DataSetPipeline::mark() const {
   auto* ds = dataSet();

@@ -34,6 +34,8 @@ class DataSetPipeline : public Pipeline {
   using Pipeline::value;
   platform::Value value(int index) const override;
   std::uint64_t structureVersion() const override;
+  // A client data set's own (ClientDataSet::rowsToken); none for others.
+  std::shared_ptr<const void> rowsToken() const override;
   // Bookmarks on a client data set; the record number elsewhere.
   Mark mark() const override;
   void restore(Mark mark) override;

@@ -534,7 +534,7 @@ std::size_t valuesBytes(const std::vector<platform::Value>& values) {
 }
 
 std::size_t pageBytes(const Page& page) {
-  return sizeof(Page) + page.items.size() * sizeof(Item) + static_cast<std::size_t>(page.text.size()) * sizeof(QChar) +
+  return sizeof(Page) + static_cast<std::size_t>(page.items.size()) * sizeof(Item) + static_cast<std::size_t>(page.text.size()) * sizeof(QChar) +
          page.fonts.size() * sizeof(FontSpec) + page.images.size() * sizeof(PageImage);
 }
 
@@ -553,6 +553,33 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   QStringList names;
   for (int i = 0; i < p->fieldCount(); ++i) names << p->fieldName(i);
   const int fields = static_cast<int>(names.size());
+  std::vector<const FieldComponent*> outsideFields;
+  const bool repeatable = printsFromRowsAlone(child, outsideFields);
+  std::vector<platform::Value> outside;
+  QByteArray definition;
+  std::shared_ptr<const void> token;
+  if (repeatable) {
+    for (const FieldComponent* f : outsideFields) outside.push_back(f->currentValue());
+    definition = definitionState(child);
+    token = p->rowsToken();
+  }
+  auto sameSection = [&](const SectionMemo& m) {
+    return m.complete && m.sub == &sub && m.names == names && m.outside == outside && m.definition == definition;
+  };
+
+  if (parent.pageOpen) closePage(parent);
+  const int index = ++sections_;
+  // Rows the pipeline vouches for as those of a recent section are not
+  // read again; the pipeline is left past its last record all the same, as
+  // reading them leaves it.
+  if (token) {
+    const Memos::iterator it = memoOfToken(token);
+    if (it != memos_.end() && sameSection(*it)) {
+      while (!p->eof()) p->next();
+      repeatSection(it, index);
+      return true;
+    }
+  }
   std::vector<platform::Value>& values = sectionValues_;
   values.clear();
   std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -562,30 +589,14 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
       values.push_back(p->value(i));
       hash = mix(hash, valueHash(values.back()));
     }
-  std::vector<const FieldComponent*> outsideFields;
-  const bool repeatable = printsFromRowsAlone(child, outsideFields);
-  std::vector<platform::Value> outside;
-  QByteArray definition;
-  if (repeatable) {
-    for (const FieldComponent* f : outsideFields) {
-      outside.push_back(f->currentValue());
-      hash = mix(hash, valueHash(outside.back()));
-    }
-    definition = definitionState(child);
-  }
-
-  if (parent.pageOpen) closePage(parent);
-  const int index = ++sections_;
+  for (const platform::Value& v : outside) hash = mix(hash, valueHash(v));
   if (repeatable) {
     auto [from, to] = memoIndex_.equal_range(hash);
     for (auto found = from; found != to; ++found) {
       const Memos::iterator it = found->second;
-      const SectionMemo& m = *it;
-      if (!m.complete || m.sub != &sub || m.names != names || m.rows != count || m.values != values ||
-          m.outside != outside || m.definition != definition)
-        continue;
-      memos_.splice(memos_.begin(), memos_, it);
-      for (const auto& page : m.pages) ready_.push_back({page, index});
+      if (!sameSection(*it) || it->rows != count || it->values != values) continue;
+      if (token) setMemoToken(it, token);
+      repeatSection(it, index);
       return true;
     }
   }
@@ -609,6 +620,7 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
     memoBytes_ += m.bytes;
     memos_.push_front(std::move(m));
     memoIndex_.emplace(hash, memos_.begin());
+    if (token) setMemoToken(memos_.begin(), token);
     recording_ = memos_.begin();
     isRecording_ = true;
   }
@@ -644,8 +656,43 @@ void Generator::forgetMemo(Memos::iterator memo) {
       memoIndex_.erase(it);
       break;
     }
+  if (memo->tokenKey) memoByToken_.erase(memo->tokenKey);
   memoBytes_ -= memo->bytes;
   memos_.erase(memo);
+}
+
+// The memo last given this token, or memos_.end(). A token's address alone
+// could be a later token's: the memo's own must be the same one, alive.
+Generator::Memos::iterator Generator::memoOfToken(const std::shared_ptr<const void>& token) {
+  auto found = memoByToken_.find(token.get());
+  if (found == memoByToken_.end()) return memos_.end();
+  const Memos::iterator memo = found->second;
+  const std::weak_ptr<const void>& own = memo->token;
+  if (!own.expired() && !own.owner_before(token) && !token.owner_before(own)) return memo;
+  memoByToken_.erase(found);
+  memo->token.reset();
+  memo->tokenKey = nullptr;
+  return memos_.end();
+}
+
+void Generator::setMemoToken(Memos::iterator memo, const std::shared_ptr<const void>& token) {
+  if (memo->tokenKey) memoByToken_.erase(memo->tokenKey);
+  // Another memo given the same token earlier (rows equal to both) gives
+  // it up.
+  if (auto other = memoByToken_.find(token.get()); other != memoByToken_.end()) {
+    other->second->token.reset();
+    other->second->tokenKey = nullptr;
+    memoByToken_.erase(other);
+  }
+  memo->token = token;
+  memo->tokenKey = token.get();
+  memoByToken_[token.get()] = memo;
+}
+
+// The section's pages again, under the index of this printing.
+void Generator::repeatSection(Memos::iterator memo, int index) {
+  memos_.splice(memos_.begin(), memos_, memo);
+  for (const auto& page : memo->pages) ready_.push_back({page, index});
 }
 
 // Keeps a copy of the closing page of a section being recorded, with a

@@ -14,7 +14,10 @@
 // the sections printed recently, from an unchanged definition without band
 // events, repeats that section's pages instead of being laid out again,
 // whatever was printed in between; the recent sections kept for that are
-// bounded in memory (the least recently printed are forgotten first). The
+// bounded in memory (the least recently printed are forgotten first). When
+// the section's pipeline vouches for its rows by a token (see
+// Pipeline::rowsToken) that a recent section's rows had, the rows are not
+// even read. The
 // pages of such a section carry a drawing number, the same on every
 // repeat, by which a sink recognises them (see Page::drawing). A report
 // without data gives one blank page.
@@ -74,6 +77,11 @@ class Generator {
     std::uint64_t hash = 0;  // of the rows and the outside values
     std::size_t bytes = 0;   // about what the memo holds
     bool complete = false;
+    // The pipeline's token of these rows when it last gave them (see
+    // Pipeline::rowsToken): a section starting with the same token is this
+    // one without its rows being read.
+    std::weak_ptr<const void> token;
+    const void* tokenKey = nullptr;  // its address, the key in memoByToken_
   };
   using Memos = std::list<SectionMemo>;
 
@@ -106,6 +114,9 @@ class Generator {
   void recordPage(Run& r);
   void forgetMemos(std::size_t keepingBytes);
   void forgetMemo(Memos::iterator memo);
+  Memos::iterator memoOfToken(const std::shared_ptr<const void>& token);
+  void setMemoToken(Memos::iterator memo, const std::shared_ptr<const void>& token);
+  void repeatSection(Memos::iterator memo, int index);
 
   Report& report_;
   BandRenderer renderer_;
@@ -123,6 +134,7 @@ class Generator {
   int sections_ = 0;
   Memos memos_;  // most recently printed first
   std::unordered_multimap<std::uint64_t, Memos::iterator> memoIndex_;  // by hash
+  std::unordered_map<const void*, Memos::iterator> memoByToken_;      // by the rows' token
   std::size_t memoBytes_ = 0;
   Memos::iterator recording_;  // the memo of the section being laid out, when one is
   bool isRecording_ = false;

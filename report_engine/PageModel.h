@@ -3,6 +3,7 @@
 // left corner, in drawing order. Painters (screen, printer, PDF, archive)
 // draw pages; they never see the report definition.
 #include <QImage>
+#include <QList>
 #include <QRgb>
 #include <QString>
 #include <QStringView>
@@ -67,7 +68,10 @@ struct Page {
   std::uint64_t drawing = 0;
   std::vector<FontSpec> fonts;
   std::vector<PageImage> images;
-  std::vector<Item> items;
+  // Shared between copies until one of them changes (as the text is): a
+  // page handed to another thread, or kept for a repeated section, is
+  // copied without copying what it draws.
+  QList<Item> items;
   QString text;
   std::vector<OutlineEntry> outline;
 

@@ -148,14 +148,20 @@ void PdfFile::finish(int rootId, int infoId) {
   std::string out = "xref\n0 ";
   appendInt(out, static_cast<long long>(offsets_.size()) + 1);
   out += "\n0000000000 65535 f \n";
+  // Line by line into the buffer: the table of a million pages would be
+  // tens of megabytes as one text.
   char line[32];
   for (std::int64_t off : offsets_) {
     if (off < 0) {
       out += "0000000000 65535 f \n";
-      continue;
+    } else {
+      std::snprintf(line, sizeof(line), "%010lld 00000 n \n", static_cast<long long>(off));
+      out += line;
     }
-    std::snprintf(line, sizeof(line), "%010lld 00000 n \n", static_cast<long long>(off));
-    out += line;
+    if (out.size() >= (1u << 16)) {
+      put(out);
+      out.clear();
+    }
   }
   out += "trailer\n<</Size ";
   appendInt(out, static_cast<long long>(offsets_.size()) + 1);

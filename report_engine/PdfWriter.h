@@ -68,12 +68,12 @@ class PdfWriter : public PageSink {
     Micro height;
     std::vector<FontSpec> fonts;
     std::vector<std::uint64_t> images;
-    std::vector<Item> items;
+    QList<Item> items;
     QString text;
     int contentId;
   };
   static std::size_t drawnSize(const DrawnPage& page) {
-    return sizeof(DrawnPage) + page.items.size() * sizeof(Item) + page.text.size() * sizeof(QChar) +
+    return sizeof(DrawnPage) + static_cast<std::size_t>(page.items.size()) * sizeof(Item) + page.text.size() * sizeof(QChar) +
            page.fonts.size() * sizeof(FontSpec) + page.images.size() * sizeof(std::uint64_t);
   }
 

@@ -6,6 +6,7 @@
 // return to them.
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "platform/Value.h"
 
@@ -38,6 +39,11 @@ class Pipeline {
   platform::Value value(const QString& name) const;
   // Changes whenever the fields may have changed (the data was reopened).
   virtual std::uint64_t structureVersion() const { return 0; }
+  // A token of the records as the pipeline gives them now, from the first:
+  // while it lives, a pipeline giving the same token again gives the same
+  // fields and values in the same order, so what was made of them may be
+  // taken again. Null when not known. Hold it weakly.
+  virtual std::shared_ptr<const void> rowsToken() const { return {}; }
 
   // The current position, and a return to it. A mark stays valid while the
   // data is not reopened.

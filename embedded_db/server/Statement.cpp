@@ -130,6 +130,7 @@ void Statement::finalizeAll() {
   for (auto& [sql, form] : forms_) sqlite3_finalize(form.st);
   forms_.clear();
   served_.reset();
+  kept_.reset();
   recorder_.reset();
   current_ = nullptr;
   hasRow_ = false;
@@ -185,6 +186,7 @@ void Statement::clearBindings() {
 void Statement::reset() {
   if (current_) sqlite3_reset(current_);
   served_.reset();
+  kept_.reset();
   recorder_.reset();
   hasRow_ = false;
   done_ = true;
@@ -201,6 +203,7 @@ void Statement::execute() {
   done_ = true;
   rowsAffected_ = 0;
   served_.reset();
+  kept_.reset();
   recorder_.reset();
   fromCache_ = false;
   // Anything but a query may change what a query answers.
@@ -262,6 +265,7 @@ void Statement::execute() {
     const std::optional<ResultStamp> stamp = session_->stamp();
     if (!stamp) return;
     if ((served_ = session_->results.find(key, *stamp))) {
+      kept_ = served_;
       servedRow_ = 0;
       fromCache_ = true;
       return;
@@ -371,8 +375,10 @@ bool Statement::next() {
     std::unique_ptr<ResultRecorder> recorder = std::move(recorder_);
     const ResultStamp& stamp = recorder->stamp();
     if (session_->cachingResults() && stamp.epoch == session_->epoch &&
-        stamp.totalChanges == sqlite3_total_changes64(session_->db))
-      session_->results.store(recorder->key(), stamp, recorder->finish());
+        stamp.totalChanges == sqlite3_total_changes64(session_->db)) {
+      kept_ = recorder->finish();
+      session_->results.store(recorder->key(), stamp, kept_);
+    }
   }
   return false;
 }
@@ -386,6 +392,7 @@ void Statement::keepRow() {
 sqlite3_stmt* Statement::nativeStatement() {
   native_ = true;
   recorder_.reset();
+  kept_.reset();
   fromCache_ = false;
   if (served_ && current_) {
     // The form is bound and not yet stepped: step it past the rows served.

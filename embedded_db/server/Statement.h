@@ -101,6 +101,12 @@ class Statement {
   std::int64_t rowsAffected() const { return rowsAffected_; }
   // Whether the last execution is answered from a cached result.
   bool servedFromCache() const { return fromCache_; }
+  // The kept result that the last execution gives whole: the one it is
+  // served from (known at execute), or the one its rows were kept as once
+  // read to the last (known after next() returned false); null otherwise.
+  // Executions giving the same object give the same rows and cells, in the
+  // same order; a caller that made something of the rows may take it again.
+  std::shared_ptr<const CachedResult> keptResult() const { return kept_; }
 
   // Folding of switched-off filters (on by default); tests compare both.
   void setFolding(bool on) { folding_ = on; }
@@ -139,6 +145,7 @@ class Statement {
   // The cached result being served, and its current row.
   std::shared_ptr<const CachedResult> served_;
   std::size_t servedRow_ = 0;
+  std::shared_ptr<const CachedResult> kept_;  // see keptResult()
   // The result of the current run being kept as it is read.
   std::unique_ptr<ResultRecorder> recorder_;
   bool native_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <functional>
 
 #include "data_access/ClientDataSet.h"
 #include "data_access/Connection.h"
@@ -201,6 +202,71 @@ TEST_F(ClientDataSetTest, LocalEditsChangeOnlyTheDataSet) {
   EXPECT_EQ(cds.state(), DataSetState::Browse);
   EXPECT_EQ(column("PESO"), (QStringList{"1", "1", "1", "1", "1"}));
   EXPECT_EQ(db->executed.size(), statements);  // nothing reached the database
+}
+
+// A reopening that the driver answers with a result it gave before takes
+// that load again (its rows are not read: a driver here that gives other
+// rows under the same identity shows it), keeping the rows' token; a load
+// changed locally, read as other field types or of a result the driver let
+// go is read anew.
+TEST_F(ClientDataSetTest, AResultTheDriverGivesAgainIsTakenFromItsLoadUnlessItChanged) {
+  const QString text = "select nome from produto where grupo = :grupo";
+  FakeResult result{{textColumn("NOME")}, {{Value("ACEM")}, {Value("CUPIM")}}};
+  result.identity = std::make_shared<int>(1);
+  db->addHandler(text, [&result](const Binds&) { return result; });
+  query.setSqlText(text);
+  auto reopen = [&] {
+    cds.close();
+    cds.open();
+    return column("NOME");
+  };
+  EXPECT_EQ(reopen(), (QStringList{"ACEM", "CUPIM"}));
+  const std::shared_ptr<const void> token = cds.rowsToken();
+  ASSERT_TRUE(token);
+  result.rows = {{Value("PICANHA")}};  // what the driver would give if it were asked
+  EXPECT_EQ(reopen(), (QStringList{"ACEM", "CUPIM"}));
+  EXPECT_EQ(cds.rowsToken(), token);
+  EXPECT_EQ(db->executed.count(text), 2);  // the query runs at every opening all the same
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a row edited", [&] { cds.edit(); cds.fieldByName("NOME").setValue("X"); cds.post(); }},
+      {"emptied", [&] { cds.emptyDataSet(); }},
+      {"other field types", [&] { connection.mapRules.push_back({DataType::AnsiString, -1, -1, -1, -1, DataType::WideString}); }},
+      {"the result let go", [&] { result.identity = std::make_shared<int>(2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    result.rows = {{Value("ACEM")}, {Value("CUPIM")}};
+    reopen();
+    const std::shared_ptr<const void> before = cds.rowsToken();
+    c.change();
+    result.rows = {{Value("PICANHA")}};
+    EXPECT_EQ(reopen(), QStringList{"PICANHA"});
+    EXPECT_NE(cds.rowsToken(), before);
+  }
+
+  // No token while what the data set gives is not the load as it came.
+  const struct {
+    const char* what;
+    std::function<void()> set, unset;
+  } views[] = {
+      {"index", [&] { cds.setIndexFieldNames("NOME"); }, [&] { cds.setIndexFieldNames(""); }},
+      {"filter", [&] { cds.setFilter("NOME = 'X'"); cds.setFiltered(true); }, [&] { cds.setFiltered(false); }},
+      {"edit pending", [&] { cds.edit(); }, [&] { cds.cancel(); }},
+      {"closed", [&] { cds.close(); }, [&] { cds.open(); }},
+  };
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.what);
+    const std::shared_ptr<const void> kept = cds.rowsToken();
+    ASSERT_TRUE(kept);
+    v.set();
+    EXPECT_FALSE(cds.rowsToken());
+    v.unset();
+    EXPECT_EQ(cds.rowsToken(), kept);
+  }
 }
 
 TEST_F(ClientDataSetTest, PostedRecordFollowsTheIndex) {

@@ -26,7 +26,9 @@ class FakeStatement : public DriverStatement {
     db_->executed << sql_;
     db_->bindsOfExecution.push_back(binds_);
     row_ = -1;
+    executed_ = true;
   }
+  std::shared_ptr<const void> resultIdentity() const override { return executed_ ? result_.identity : nullptr; }
   int columnCount() const override { return static_cast<int>(result_.columns.size()); }
   ColumnInfo column(int index) const override { return result_.columns.at(index); }
   bool next() override {
@@ -64,6 +66,7 @@ class FakeStatement : public DriverStatement {
   Binds binds_;
   FakeResult result_;
   int row_ = -1;
+  bool executed_ = false;
   std::vector<QByteArray> utf8_;
 };
 

@@ -16,6 +16,9 @@ struct FakeResult {
   std::vector<std::vector<platform::Value>> rows;
   std::int64_t rowsAffected = 0;
   int failAfterRows = -1;  // next() throws after this many rows
+  // When set, the result as one the driver keeps and gives again: its
+  // identity from the execution on (DriverStatement::resultIdentity).
+  std::shared_ptr<const void> identity = nullptr;
 };
 
 using Binds = QMap<QString, platform::Value>;  // by upper-case name

@@ -166,13 +166,19 @@ TEST(ResultCache, ChangesOnTheConnectionAreSeenByTheNextRun) {
     auto st = db->prepare(c.query);
     st->execute();
     const QStringList before = cells(*st);
+    // The result as kept is the one given again, until the change.
+    const std::shared_ptr<const embedded::CachedResult> kept = st->keptResult();
+    ASSERT_TRUE(kept);
     st->execute();
     ASSERT_TRUE(st->servedFromCache());
+    EXPECT_EQ(st->keptResult(), kept);
     cells(*st);
     db->execute(c.change);
     st->execute();
     EXPECT_FALSE(st->servedFromCache());
+    EXPECT_FALSE(st->keptResult());  // not before its rows are read to the end
     const QStringList after = cells(*st);
+    EXPECT_NE(st->keptResult(), kept);
     db->setResultCaching(false);
     st->execute();
     EXPECT_EQ(after, cells(*st));
@@ -244,6 +250,7 @@ TEST(ResultCache, StatementsThatReadTheClockAreNeverKept) {
       st->execute();
       rows(*st);
       EXPECT_FALSE(st->servedFromCache());
+      EXPECT_FALSE(st->keptResult());
     }
   }
   EXPECT_EQ(db->cachedResults(), 0u);
@@ -258,6 +265,7 @@ TEST(ResultCache, OnlyRunsReadToTheirEndAreKept) {
   st->execute();
   ASSERT_TRUE(st->next());
   ASSERT_TRUE(st->next());
+  EXPECT_FALSE(st->keptResult());
   st->execute();  // a new run ends the one before it
   EXPECT_FALSE(st->servedFromCache());
   EXPECT_EQ(db->cachedResults(), 0u);

@@ -112,7 +112,7 @@ std::string difference(const Page& a, const Page& b) {
   for (std::size_t k = 0; k < a.fonts.size(); ++k)
     if (!(a.fonts[k] == b.fonts[k])) return "font " + std::to_string(k);
   if (a.items.size() != b.items.size()) return "number of items";
-  for (std::size_t k = 0; k < a.items.size(); ++k)
+  for (qsizetype k = 0; k < a.items.size(); ++k)
     if (!(a.items[k] == b.items[k]) || a.textOf(a.items[k]) != b.textOf(b.items[k]))
       return "item " + std::to_string(k) + " (kind " + std::to_string(static_cast<int>(a.items[k].kind)) + ")";
   if (a.images.size() != b.images.size()) return "number of pictures";

@@ -190,6 +190,77 @@ TEST(Layout, SectionRepeatingThePreviousOneGivesTheSamePages) {
   EXPECT_TRUE(findText(*sections[2][2], "X-150"));
 }
 
+// Box rows with a token of their own, as a client data set gives one for
+// a load it vouches for.
+struct VouchedRows : MemoryPipeline {
+  VouchedRows() : MemoryPipeline({"CAIXA"}) {}
+  std::shared_ptr<const void> token;
+  std::shared_ptr<const void> rowsToken() const override { return token; }
+};
+
+// A section whose pipeline gives the token that a recent section's rows had
+// repeats that section without reading its rows (here the pipeline gives
+// other rows under the same token, which a real one never does), and
+// leaves the pipeline past its last record as reading does. Rows without a
+// token, or under a token let go, are read.
+TEST(Layout, SectionVouchedForByARecentTokenRepeatsItWithoutReadingItsRows) {
+  ReportFixture fx;
+  VouchedRows rows;
+  fx.section->child().setPipeline(&rows);
+  const std::shared_ptr<const void> kept = std::make_shared<int>(1);
+  struct Load {
+    const char* boxes;
+    std::shared_ptr<const void> token;
+  };
+  const std::map<QString, Load> loads = {
+      {"A", {"A", kept}},                     // read, and remembered by its token
+      {"B", {"B", kept}},                     // A's token: A's pages
+      {"C", {"A", nullptr}},                  // no token: read, equal to A's
+      {"D", {"D", std::make_shared<int>(2)}}, // another token: read
+      {"E", {"E", nullptr}},
+  };
+  std::vector<bool> pastTheEnd;
+  fx.report.findBand("gf")->beforePrint = [&](Band&) {
+    const Load& load = loads.at(fx.data.value("PRODUTO").toText());
+    if (rows.recordCount() > 0) pastTheEnd.push_back(rows.eof());
+    rows.clear();
+    for (int i = 1; i <= 3; ++i) rows.addRow({QStringLiteral("%1-%2").arg(load.boxes).arg(i)});
+    rows.token = load.token;
+  };
+  fx.addRows({{"A", "A1"}, {"B", "B1"}, {"C", "C1"}, {"D", "D1"}, {"E", "E1"}});
+  std::vector<QString> firstBox(6);
+  std::vector<std::uint64_t> drawing(6);
+  for (const Page& p : fx.run())
+    if (p.section > 0) {
+      firstBox[p.section] = texts(p).value(1);
+      drawing[p.section] = p.drawing;
+    }
+  EXPECT_EQ(firstBox, (std::vector<QString>{"", "A-1", "A-1", "A-1", "D-1", "E-1"}));
+  EXPECT_EQ(drawing[2], drawing[1]);
+  EXPECT_EQ(drawing[3], drawing[1]);
+  EXPECT_NE(drawing[4], drawing[1]);
+  EXPECT_EQ(pastTheEnd, (std::vector<bool>{true, true, true, true}));
+
+  // A token let go vouches for nothing, whatever comes at its address.
+  ReportFixture again;
+  VouchedRows later;
+  again.section->child().setPipeline(&later);
+  int group = 0;
+  again.report.findBand("gf")->beforePrint = [&](Band&) {
+    later.clear();
+    later.addRow({QStringLiteral("G%1").arg(++group)});
+    // The token's object freed first (a weak reference keeps only the
+    // control block), so that the next one likely takes its address.
+    later.token.reset();
+    later.token = std::shared_ptr<const void>(new int(group));
+  };
+  again.addRows({{"A", "A1"}, {"B", "B1"}});
+  QStringList boxes;
+  for (const Page& p : again.run())
+    if (p.section > 0) boxes << texts(p).value(1);
+  EXPECT_EQ(boxes, (QStringList{"G1", "G2"}));
+}
+
 // A section whose rows repeat still prints afresh what differs per group:
 // a value of the main report's data, or its definition changed by the
 // group footer's event.

@@ -123,6 +123,7 @@ class EmbeddedStatement : public DriverStatement {
   }
 
   std::int64_t rowsAffected() const override { return st_->rowsAffected(); }
+  std::shared_ptr<const void> resultIdentity() const override { return st_->keptResult(); }
 
  private:
   std::shared_ptr<embedded::Database> db_;  // keeps the connection while the statement lives
