@@ -189,7 +189,6 @@ static Micro micro(Reader& r, std::int64_t min = -kMaxMicro, std::int64_t max = 
   return static_cast<Micro>(v);
 }
 
-
 static void readBox(Reader& r, Item& i) {
   for (Micro* v : {&i.x, &i.y, &i.w, &i.h}) *v = micro(r);
 }
