@@ -98,6 +98,36 @@ void forEachQuery(StatementAst& statement, const std::function<void(Query&)>& fn
   for (ExprPtr& call : statement.calls) walk(call.get(), fn);
 }
 
+void forEachExpr(const Expr& e, const std::function<void(const Expr&)>& fn) {
+  fn(e);
+  for (const ExprPtr& a : e.args) forEachExpr(*a, fn);
+  if (e.query) forEachExpr(*e.query, fn);
+}
+
+void forEachExpr(const Query& q, const std::function<void(const Expr&)>& fn) {
+  auto visit = [&](const ExprPtr& e) {
+    if (e) forEachExpr(*e, fn);
+  };
+  for (const QueryTerm& t : q.terms) {
+    if (t.nested) {
+      forEachExpr(*t.nested, fn);
+      continue;
+    }
+    const SelectCore& c = *t.core;
+    for (const SelectItem& i : c.items) visit(i.expr);
+    for (const auto& f : c.from) {
+      visit(f->on);
+      if (f->query) forEachExpr(*f->query, fn);
+    }
+    visit(c.where);
+    visit(c.rownumFilter);
+    for (const RownumBound& b : c.rownumBounds) visit(b.bound);
+    for (const ExprPtr& g : c.groupBy) visit(g);
+    visit(c.having);
+  }
+  for (const OrderItem& o : q.orderBy) visit(o.expr);
+}
+
 bool isNullLiteral(const Expr& e) {
   return e.kind == ExprKind::NullLit || (e.kind == ExprKind::StringLit && e.text.isEmpty());
 }

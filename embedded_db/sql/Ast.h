@@ -118,6 +118,7 @@ struct FromItem {
   QString sqlTable;               // SQLite table name
   QString sqlAlias;               // unique alias in the SQLite text
   std::vector<OutColumn> columns;
+  std::vector<int> keyColumns;    // a table's primary key, as indexes in columns
   const CommonTable* common = nullptr;  // a query name of a WITH clause
 };
 
@@ -218,6 +219,11 @@ struct StatementAst {
   QString rolePassword;                  // SetRole (a secret)
   QStringList parameterNames;            // in order of first appearance, as written
 };
+
+// Calls fn on every expression of the tree, each before the expressions
+// and subqueries inside it (the expressions of analytic windows aside).
+void forEachExpr(const Expr& e, const std::function<void(const Expr&)>& fn);
+void forEachExpr(const Query& q, const std::function<void(const Expr&)>& fn);
 
 // Calls fn on every query of the statement (WITH queries, parenthesised
 // terms, inline views and subqueries anywhere in its expressions), each

@@ -26,7 +26,7 @@ void Catalog::load(sqlite3* db) {
     table.sqlName = sqlName;
     table.name = (sqlName.left(sep) + "." + sqlName.mid(sep + 2)).toUpper();
     sqlite3_stmt* info = nullptr;
-    QByteArray pragma = "SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?1)";
+    QByteArray pragma = "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)";
     sqlite3_prepare_v2(db, pragma.constData(), -1, &info, nullptr);
     QByteArray nameUtf8 = sqlName.toUtf8();
     sqlite3_bind_text(info, 1, nameUtf8.constData(), nameUtf8.size(), SQLITE_TRANSIENT);
@@ -37,6 +37,7 @@ void Catalog::load(sqlite3* db) {
       c.type = OraType::parseDeclared(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))));
       c.notNull = sqlite3_column_int(info, 2) != 0;
       c.hasDefault = sqlite3_column_type(info, 3) != SQLITE_NULL;
+      c.key = sqlite3_column_int(info, 4) > 0;
       table.columns.push_back(c);
     }
     sqlite3_finalize(info);

@@ -19,6 +19,7 @@ struct CatalogColumn {
   OraType type;
   bool notNull = false;
   bool hasDefault = false;
+  bool key = false;  // a column of the table's primary key
 };
 
 struct CatalogTable {

@@ -471,7 +471,10 @@ class Resolver {
     if (!options_.tablesAccessible)
       throw serverError(msg::kTableOrViewDoesNotExistWithoutRole, name);
     item.sqlTable = table->sqlName;
-    for (const CatalogColumn& c : table->columns) item.columns.push_back({c.name, c.sqlName, c.type});
+    for (const CatalogColumn& c : table->columns) {
+      if (c.key) item.keyColumns.push_back(static_cast<int>(item.columns.size()));
+      item.columns.push_back({c.name, c.sqlName, c.type});
+    }
     tables_.push_back(table);
   }
 
