@@ -31,7 +31,9 @@ void DeflatePool::work(Deflater& deflater) {
     std::shared_ptr<Job> job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      ++idle_;
       wake_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
+      --idle_;
       if (stop_) return;
       job = std::move(waiting_.front());
       waiting_.pop_front();
@@ -62,11 +64,18 @@ void DeflatePool::add(std::string in) {
     job->done = true;
     return;
   }
+  bool wake;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     waiting_.push_back(std::move(job));
+    // A worker still on a job takes the next one when it is done: another
+    // is woken only when the jobs waiting outnumber the workers awake, so
+    // that a stream of small jobs that one or two workers keep up with does
+    // not wake a thread for each.
+    const std::size_t awake = threads_.size() - idle_;
+    wake = idle_ > 0 && waiting_.size() > awake;
   }
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
 }
 
 bool DeflatePool::frontReady() {

@@ -5,7 +5,8 @@
 // in the order the buffers were given is the same whatever the number of
 // threads. Results are taken in that order. The jobs not yet taken are
 // bounded by the caller: it takes the oldest (waiting for it) when it has
-// given enough.
+// given enough. A sleeping worker is woken only when the jobs waiting
+// outnumber the workers awake, which take the next job as they finish one.
 //
 // With no worker threads (one core, or asked for none) add() compresses at
 // once in the caller's thread.
@@ -61,6 +62,7 @@ class DeflatePool {
   std::deque<std::shared_ptr<Job>> jobs_;    // not yet taken, oldest first (caller's thread only)
   std::deque<std::shared_ptr<Job>> waiting_;  // not yet started (under mutex_)
   std::size_t pendingBytes_ = 0;
+  std::size_t idle_ = 0;  // workers waiting for a job (under mutex_)
   bool stop_ = false;
 };
 

@@ -311,6 +311,11 @@ int PdfWriter::drawnContent(const Page& page, std::uint64_t key) {
 
 void PdfWriter::rememberDrawn(const Page& page, std::uint64_t key, int contentId) {
   DrawnPage p{page.height, page.fonts, {}, page.items, page.text, contentId};
+  // Copies of its own, made on this thread: the page's own items and text
+  // were allocated by the thread that laid it out, and freeing them here
+  // when the entry is forgotten would contend for that thread's allocator.
+  p.items.detach();
+  p.text.detach();
   for (const PageImage& i : page.images) p.images.push_back(i.key);
   const std::size_t bytes = drawnSize(p);
   drawn_.add(key, std::move(p), bytes);
