@@ -34,7 +34,7 @@ std::string textValue(sqlite3_value* v) {
   }
 }
 
-void resultText(sqlite3_context* ctx, const std::string& s) {
+void resultText(sqlite3_context* ctx, std::string_view s) {
   if (s.empty()) sqlite3_result_null(ctx);
   else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }

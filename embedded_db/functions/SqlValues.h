@@ -21,7 +21,7 @@ std::string_view textOf(sqlite3_value* v);
 // The text of any value, numbers as the server prints them.
 std::string textValue(sqlite3_value* v);
 
-void resultText(sqlite3_context* ctx, const std::string& s);  // '' is null
+void resultText(sqlite3_context* ctx, std::string_view s);  // '' is null
 // A text result cut at kMaxTextBytes (on a character boundary).
 void resultCappedText(sqlite3_context* ctx, std::string_view s);
 void resultError(sqlite3_context* ctx, const char* message);

@@ -91,7 +91,11 @@ void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  std::string s = textValue(argv[0]);
+  // A text is read in place (the call runs for every row of a report); a
+  // number is first written as the server writes it.
+  const bool text = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
+  const std::string converted = text ? std::string() : textValue(argv[0]);
+  const std::string_view s = text ? textOf(argv[0]) : std::string_view(converted);
   long long start, want = 0;
   if (!wholeArg(ctx, argv[1], start) || (argc > 2 && !wholeArg(ctx, argv[2], want))) return;
   // In ASCII text (labels, codes: the usual case) each byte is a
