@@ -84,6 +84,16 @@ std::shared_ptr<const void> DataSetPipeline::rowsToken() const {
   return cds ? cds->rowsToken() : nullptr;
 }
 
+void DataSetPipeline::beginBulkRead() {
+  bulk_ = dataSet();
+  if (bulk_) bulk_->disableControls();
+}
+
+void DataSetPipeline::endBulkRead() {
+  if (bulk_) bulk_->enableControls();
+  bulk_ = nullptr;
+}
+
 // A mark packs the bookmark (or record number) and the end flag.
 Pipeline::Mark DataSetPipeline::mark() const {
   auto* ds = dataSet();

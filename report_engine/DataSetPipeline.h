@@ -3,6 +3,7 @@
 // holding the whole result in memory). It reads the data set in place: no
 // row is copied.
 #include <QMetaObject>
+#include <QPointer>
 
 #include "report_engine/Pipeline.h"
 
@@ -36,6 +37,9 @@ class DataSetPipeline : public Pipeline {
   std::uint64_t structureVersion() const override;
   // A client data set's own (ClientDataSet::rowsToken); none for others.
   std::shared_ptr<const void> rowsToken() const override;
+  // The data set's controls disabled meanwhile (one refresh at the end).
+  void beginBulkRead() override;
+  void endBulkRead() override;
   // Bookmarks on a client data set; the record number elsewhere.
   Mark mark() const override;
   void restore(Mark mark) override;
@@ -49,6 +53,7 @@ class DataSetPipeline : public Pipeline {
   mutable data::DataSet* watched_ = nullptr;
   mutable QMetaObject::Connection openedLink_;
   mutable std::uint64_t version_ = 0;
+  QPointer<data::DataSet> bulk_;  // the data set whose controls a bulk read disabled
 };
 
 }  // namespace report

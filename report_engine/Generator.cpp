@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/Errors.h"
 #include "report_engine/DefinitionState.h"
@@ -548,6 +549,16 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   Report& child = sub.child();
   Pipeline* p = child.pipeline();
   if (!p) return false;
+  // The rows are read here at once, before the page before them closes:
+  // what watches the pipeline hears of the moves once.
+  struct BulkRead {
+    Pipeline* p;
+    explicit BulkRead(Pipeline* pipeline) : p(pipeline) { p->beginBulkRead(); }
+    ~BulkRead() { p->endBulkRead(); }
+    BulkRead(const BulkRead&) = delete;
+    BulkRead& operator=(const BulkRead&) = delete;
+  };
+  std::optional<BulkRead> bulk(std::in_place, p);
   p->first();
   if (p->eof()) return false;
   QStringList names;
@@ -566,30 +577,51 @@ bool Generator::startSection(Run& parent, SubReport& sub) {
   auto sameSection = [&](const SectionMemo& m) {
     return m.complete && m.sub == &sub && m.names == names && m.outside == outside && m.definition == definition;
   };
+  auto vouchedMemo = [&]() -> Memos::iterator {
+    if (!token) return memos_.end();
+    const Memos::iterator it = memoOfToken(token);
+    return it != memos_.end() && sameSection(*it) ? it : memos_.end();
+  };
 
-  if (parent.pageOpen) closePage(parent);
-  const int index = ++sections_;
+  std::vector<platform::Value>& values = sectionValues_;
+  std::uint64_t hash = 0;
+  int count = 0;
+  auto readRows = [&] {
+    values.clear();
+    hash = 0xcbf29ce484222325ull;
+    count = 0;
+    for (; !p->eof(); p->next(), ++count)
+      for (int i = 0; i < fields; ++i) {
+        values.push_back(p->value(i));
+        hash = mix(hash, valueHash(values.back()));
+      }
+    for (const platform::Value& v : outside) hash = mix(hash, valueHash(v));
+  };
   // Rows the pipeline vouches for as those of a recent section are not
   // read again; the pipeline is left past its last record all the same, as
   // reading them leaves it.
-  if (token) {
-    const Memos::iterator it = memoOfToken(token);
-    if (it != memos_.end() && sameSection(*it)) {
-      while (!p->eof()) p->next();
+  const bool vouched = vouchedMemo() != memos_.end();
+  if (vouched) {
+    while (!p->eof()) p->next();
+  } else {
+    readRows();
+  }
+  bulk.reset();
+
+  if (parent.pageOpen) closePage(parent);
+  const int index = ++sections_;
+  if (vouched) {
+    // Closing the page may have forgotten the memo: then the rows are read
+    // after all.
+    if (const Memos::iterator it = vouchedMemo(); it != memos_.end()) {
       repeatSection(it, index);
       return true;
     }
+    bulk.emplace(p);
+    p->first();
+    readRows();
+    bulk.reset();
   }
-  std::vector<platform::Value>& values = sectionValues_;
-  values.clear();
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  int count = 0;
-  for (; !p->eof(); p->next(), ++count)
-    for (int i = 0; i < fields; ++i) {
-      values.push_back(p->value(i));
-      hash = mix(hash, valueHash(values.back()));
-    }
-  for (const platform::Value& v : outside) hash = mix(hash, valueHash(v));
   if (repeatable) {
     auto [from, to] = memoIndex_.equal_range(hash);
     for (auto found = from; found != to; ++found) {

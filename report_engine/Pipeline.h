@@ -44,6 +44,11 @@ class Pipeline {
   // fields and values in the same order, so what was made of them may be
   // taken again. Null when not known. Hold it weakly.
   virtual std::shared_ptr<const void> rowsToken() const { return {}; }
+  // Around a run of moves that nothing needs to follow one record at a time
+  // (a section's rows read at once): whatever watches the data hears of
+  // the move once, at the end. The two calls pair up.
+  virtual void beginBulkRead() {}
+  virtual void endBulkRead() {}
 
   // The current position, and a return to it. A mark stays valid while the
   // data is not reopened.
