@@ -135,23 +135,28 @@ CREATE TABLE kalmo_mat__endereco_almoxarifado (
 // document number, its slaughter record) or the received item. The box list
 // of a production order, which the report reads again for every product
 // group, finds box, chamber and pallet in the entry-lot index itself instead
-// of descending into the table for each box. The index of weighings by
-// animal keeps no weighing without one, as the server's indexes keep no null
-// keys: the planner, which knows nothing of how many keys are null, would
-// otherwise read the report's "no animal" filter through it and visit every
-// such weighing of every order.
+// of descending into the table for each box; the pH of a half, read for
+// every row of the report, comes from the history index itself too. The
+// report's branch of received items reads only the weighings of an order
+// that have no animal, through an index that holds only those, in the order
+// of the index of all the order's weighings (the table's order within an
+// order). The index of weighings by animal keeps no weighing without one,
+// as the server's indexes keep no null keys: the planner, which knows
+// nothing of how many keys are null, would otherwise read the report's "no
+// animal" filter through it and visit every such weighing of every order.
 const char* const kIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS ix_linha_producao_empresa ON kalmo_pcp__linha_producao (codigo_empresa);
 CREATE INDEX IF NOT EXISTS ix_tabela_pcp_linha ON kalmo_pcp__tabela_pcp (id_linha_producao);
 CREATE INDEX IF NOT EXISTS ix_tabela_pcp_empresa ON kalmo_pcp__tabela_pcp (codigo_empresa);
 CREATE INDEX IF NOT EXISTS ix_ordem_producao_tabela ON kalmo_pcp__ordem_producao (id_tabela_pcp);
 CREATE INDEX IF NOT EXISTS ix_pesagem_ordem ON kalmo_pec__pesagem_desossa (id_ordem_producao);
+CREATE INDEX IF NOT EXISTS ix_pesagem_ordem_sem_abate ON kalmo_pec__pesagem_desossa (id_ordem_producao) WHERE id_registro_abate IS NULL;
 CREATE INDEX IF NOT EXISTS ix_pesagem_lote ON kalmo_pec__pesagem_desossa (id_lote_entrada);
 CREATE INDEX IF NOT EXISTS ix_registro_abate_data ON kalmo_pec__registro_abate (data_abate);
 CREATE INDEX IF NOT EXISTS ix_dia_gta ON kalmo_pec__dia (id_gta);
 CREATE INDEX IF NOT EXISTS ix_gta_recebimento ON kalmo_pec__gta (id_recebimento_gado);
 CREATE INDEX IF NOT EXISTS ix_recebimento_ordem_compra ON kalmo_pec__recebimento_gado (id_ordem_compra_gado);
-CREATE INDEX IF NOT EXISTS ix_historico_registro_banda ON kalmo_pec__historico_abertura_camara_item (id_registro_abate, banda);
+CREATE INDEX IF NOT EXISTS ix_historico_registro_banda ON kalmo_pec__historico_abertura_camara_item (id_registro_abate, banda, valor_ph);
 CREATE INDEX IF NOT EXISTS ix_lote_entrada_item_tabela ON kalmo_pcp__lote_entrada (id_item_tabela_pcp, numero_caixa, id_camara, id_pallet);
 CREATE INDEX IF NOT EXISTS ix_lote_entrada_caixa ON kalmo_pcp__lote_entrada (numero_caixa);
 CREATE INDEX IF NOT EXISTS ix_item_tabela_pcp_tabela ON kalmo_pcp__item_tabela_pcp (id_tabela_pcp);

@@ -18,7 +18,7 @@ void createSuiteIndexes(sqlite3* db);
 // Raised whenever the tables or indexes that createSuiteTables and
 // createSuiteIndexes make change, so that a generated database kept from an
 // older build can be told apart and made again.
-constexpr int kSuiteSchemaVersion = 3;
+constexpr int kSuiteSchemaVersion = 4;
 // The version stamped on a database file; 0 when it has none or cannot be
 // read.
 int suiteSchemaVersion(const QString& file);

@@ -131,6 +131,17 @@ TEST(DemoDataTest, StampedWithItsSchemaVersionAndIndexedForTheReportsReads) {
                    .contains("ix_pesagem_registro_abate"));
   EXPECT_TRUE(planOf(*db, "select peso from kalmo_pec__pesagem_desossa where id_registro_abate = 7")
                   .contains("ix_pesagem_registro_abate"));
+
+  // The report with every filter off: the pH of each row from the history
+  // index alone, and the branch of received items through the weighings
+  // without an animal only.
+  auto report = db->prepare(reports::SqlRelatorio().join('\n'));
+  for (const char* p : {"linha_producao", "ordem_producao", "numero_caixa"}) report->bind(p, 0.0);
+  for (const char* p : {"data_producao_inicial", "data_producao_final", "data_abate"}) report->bind(p, QString());
+  report->execute();
+  const QString reportPlan = planOf(*db, report->sqliteSql());
+  EXPECT_TRUE(reportPlan.contains("USING COVERING INDEX ix_historico_registro_banda")) << qPrintable(reportPlan);
+  EXPECT_TRUE(reportPlan.contains("USING INDEX ix_pesagem_ordem_sem_abate")) << qPrintable(reportPlan);
 }
 
 TEST(DemoDataTest, FailureLeavesNoFileBehind) {
