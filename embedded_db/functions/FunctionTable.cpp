@@ -29,7 +29,7 @@ constexpr SqlFunction kFunctions[] = {
     {"ora_get_empresa", 0, D::Session, fnGetEmpresa},
     {"ora_permissao_empresa", 1, D::Session, fnPermissaoEmpresa},
     // The one-row check of scalar subqueries.
-    {"ora_one", 1, D::Rows, nullptr, oneStep, oneFinal},
+    {"ora_too_many_rows", 0, D::Rows, fnTooManyRows},
     // Texts.
     {"ora_concat", -1, D::Arguments, fnConcat},
     {"ora_substr", 2, D::Arguments, fnSubstr},
@@ -108,6 +108,7 @@ constexpr SqlFunction kFunctions[] = {
     // SQLite's own, as the writer uses them.
     {"coalesce", -1, D::Arguments},
     {"nullif", 2, D::Arguments},
+    {"iif", 3, D::Arguments},
     {"like", -1, D::Arguments},
     {"count", -1, D::Rows},
     {"min", -1, D::Rows},

@@ -20,12 +20,6 @@ using namespace sqlvalue;
 
 SessionState* state(sqlite3_context* ctx) { return static_cast<SessionState*>(sqlite3_user_data(ctx)); }
 
-// ---- the one-row check of scalar subqueries ----
-struct OneRow {
-  sqlite3_value* value;
-  sqlite3_int64 rows;
-};
-
 }  // namespace
 
 // ---- conversions ----
@@ -80,19 +74,9 @@ void fnPermissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, allowed ? 1 : 0);
 }
 
-void oneStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  auto* agg = static_cast<OneRow*>(sqlite3_aggregate_context(ctx, sizeof(OneRow)));
-  if (!agg) return sqlite3_result_error_nomem(ctx);
-  if (++agg->rows > 1) return resultError(ctx, msg::kSubqueryReturnsMoreThanOneRow);
-  agg->value = sqlite3_value_dup(argv[0]);
-}
-
-void oneFinal(sqlite3_context* ctx) {
-  auto* agg = static_cast<OneRow*>(sqlite3_aggregate_context(ctx, 0));
-  if (!agg || !agg->value) return sqlite3_result_null(ctx);
-  sqlite3_result_value(ctx, agg->value);
-  sqlite3_value_free(agg->value);
-  agg->value = nullptr;
+// ---- the one-row check of scalar subqueries ----
+void fnTooManyRows(sqlite3_context* ctx, int, sqlite3_value**) {
+  resultError(ctx, msg::kSubqueryReturnsMoreThanOneRow);
 }
 
 }  // namespace embedded

@@ -31,7 +31,8 @@ void fnUser(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnSysdate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnGetEmpresa(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnPermissaoEmpresa(sqlite3_context* ctx, int argc, sqlite3_value** argv);
-void oneStep(sqlite3_context* ctx, int argc, sqlite3_value** argv);
-void oneFinal(sqlite3_context* ctx);
+// The error of a scalar subquery with more than one row (never folded into
+// a constant: it runs only where the check finds such rows).
+void fnTooManyRows(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
 }  // namespace embedded

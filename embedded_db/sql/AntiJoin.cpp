@@ -77,10 +77,9 @@ ExprPtr notIn(Expr& notExists) {
   const bool qualifies = correlation && innerColumn->type.kind == outerColumn->type.kind &&
                          (innerColumn->type.kind == OraType::Number || innerColumn->type.kind == OraType::Date ||
                           innerColumn->type.kind == OraType::Text);
-  // The other conditions compare columns of its tables and literals of
-  // their types, which never fails:
-  // the list reads every row of the subquery, where NOT EXISTS may have
-  // read only those of the outer value.
+  // The other conditions only compare columns of its tables and literals
+  // of their types, which never fails: the list reads every row of the
+  // subquery, where NOT EXISTS may have read only those of the outer value.
   bool plainConditions = qualifies;
   for (const ExprPtr& t : terms) {
     if (!plainConditions || &t == correlation) continue;
@@ -90,7 +89,8 @@ ExprPtr notIn(Expr& notExists) {
     else if (t->kind == ExprKind::IsNull) plainConditions = tableColumn(*t->args[0]);
     else plainConditions = false;
   }
-  for (const auto& f : c.from) plainConditions = plainConditions && !f->query && !f->isDual && !f->on;
+  for (const auto& f : c.from)
+    plainConditions = plainConditions && f->join == JoinKind::Comma && !f->query && !f->isDual && !f->on;
   if (!plainConditions) {
     c.where = joinAnd(terms);
     return nullptr;

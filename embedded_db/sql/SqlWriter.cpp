@@ -621,13 +621,30 @@ class Writer {
     return !c.rownumBounds.empty() || c.rownumFilter || c.usesRownum;
   }
 
+  // The value of the one row of a scalar subquery's rows, or null for none;
+  // more than one row is the server's error. SQLite's own count and max
+  // aggregate the rows (cheaper than a function of ours for each row of the
+  // outer query); max of one row is its value, whatever its type. iif, like
+  // CASE, reads only the branch it takes.
+  static QString oneRowValue(const QString& value) {
+    return "iif(count(*) > 1, ora_too_many_rows(), max(" + value + "))";
+  }
+
+  static bool hasAnalytic(const SelectCore& c) {
+    bool found = false;
+    for (const SelectItem& item : c.items)
+      forEachExpr(*item.expr, [&](const Expr& e) { found = found || e.over; });
+    return found;
+  }
+
   // A scalar subquery: more than one row is an error, as on the server.
   QString scalarSubquery(const Query& q) {
-    if (simpleCore(q)) return "(" + core(*q.terms[0].core, q.columns, false, true) + ")";
+    if (simpleCore(q) && !hasAnalytic(*q.terms[0].core))
+      return "(" + core(*q.terms[0].core, q.columns, false, true) + ")";
     if (q.terms.size() == 1 && q.terms[0].core && q.terms[0].core->aggregate && q.orderBy.empty() &&
         !numbersRows(*q.terms[0].core))
       return "(" + query(q) + ")";
-    return "(SELECT ora_one(" + quoteIdent(q.columns[0].sqlName) + ") FROM (" + query(q) + "))";
+    return "(SELECT " + oneRowValue(quoteIdent(q.columns[0].sqlName)) + " FROM (" + query(q) + "))";
   }
 
   QString query(const Query& q) {
@@ -725,7 +742,7 @@ class Writer {
     for (size_t i = 0; i < c.items.size(); ++i) {
       const Expr& e = *c.items[i].expr;
       QString value = isNullLiteral(e) ? QString("NULL") : expr(e);
-      if (scalarCheck) value = "ora_one(" + value + ")";
+      if (scalarCheck) value = oneRowValue(value);
       items << value + " AS " + quoteIdent(names[i].sqlName);
     }
     return QString("SELECT ") + (c.distinct ? "DISTINCT " : "") + items.join(", ");
