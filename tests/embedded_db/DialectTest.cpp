@@ -118,18 +118,26 @@ TEST_F(DialectTest, DatesCompareWithBoundDateTimesAndTexts) {
 TEST_F(DialectTest, ScalarSubqueryWithTwoRowsFails) {
   db_->execute("insert into kalmo_pec.historico_abertura_camara_item (id_registro_abate, banda, valor_ph) values (9, 'A', 1)");
   db_->execute("insert into kalmo_pec.historico_abertura_camara_item (id_registro_abate, banda, valor_ph) values (9, 'A', 2)");
-  try {
-    rows(*db_, "select (select h.valor_ph from kalmo_pec.historico_abertura_camara_item h where h.id_registro_abate = 9) from dual");
-    FAIL() << "expected ORA-01427";
-  } catch (const platform::DatabaseError& e) {
-    EXPECT_EQ(e.code(), 1427) << e.message().toStdString();
+  // A plain select list, one with an analytic function.
+  for (const char* sql :
+       {"select (select h.valor_ph from kalmo_pec.historico_abertura_camara_item h where h.id_registro_abate = 9) from dual",
+        "select (select row_number() over (order by h.valor_ph) from kalmo_pec.historico_abertura_camara_item h "
+        "where h.id_registro_abate = 9) from dual"}) {
+    try {
+      rows(*db_, sql);
+      ADD_FAILURE() << "expected ORA-01427: " << sql;
+    } catch (const platform::DatabaseError& e) {
+      EXPECT_EQ(e.code(), 1427) << e.message().toStdString();
+    }
   }
   // One row, or none, is fine.
   EXPECT_EQ(rows(*db_, "select (select h.valor_ph from kalmo_pec.historico_abertura_camara_item h where h.id_registro_abate = 1), "
-                       "nvl((select h.valor_ph from kalmo_pec.historico_abertura_camara_item h where h.id_registro_abate = 7), 0) from dual")
+                       "nvl((select h.valor_ph from kalmo_pec.historico_abertura_camara_item h where h.id_registro_abate = 7), 0), "
+                       "(select row_number() over (order by h.valor_ph) from kalmo_pec.historico_abertura_camara_item h "
+                       "where h.id_registro_abate = 1) from dual")
                 .join('\n')
                 .toStdString(),
-            "5.6|0");
+            "5.6|0|1");
   db_->execute("delete from kalmo_pec.historico_abertura_camara_item where id_registro_abate = 9");
 }
 
