@@ -98,6 +98,13 @@ bool numberArg(sqlite3_context* ctx, sqlite3_value* v, double& out) {
 }
 
 bool wholeArg(sqlite3_context* ctx, sqlite3_value* v, long long& out, long long limit) {
+  // An integer as it is (the usual case: positions and lengths written in
+  // the statement), without the round trip through a double.
+  if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+    const sqlite3_int64 i = sqlite3_value_int64(v);
+    out = i > limit ? limit : i < -limit ? -limit : i;
+    return true;
+  }
   double d;
   if (!numberArg(ctx, v, d)) return false;
   d = std::trunc(d);

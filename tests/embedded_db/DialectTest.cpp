@@ -32,7 +32,7 @@ TEST_F(DialectTest, ExpressionsBehaveAsOnTheServer) {
       {"select substr('00000000000001A', 15, 1), substr('abcdef', -3, 2), substr('abcdef', 0, 2) from dual", "A|de|ab"},
       // Characters, not bytes, in text beyond ASCII.
       {"select substr('Conceição', 7, 3), substr('Conceição', -2), substr('ção', 2, 1) from dual", "ção|ão|ã"},
-      {"select substr(12345.6, 2, 3), substr(0.5, 1, 2), substr(-7, 1) from dual", "234|.5|-7"},
+      {"select substr(12345.6, 2, 3), substr(0.5, 1, 2), substr(-7, 1), substr('abcdef', 2.7, 1.9) from dual", "234|.5|-7|b"},
       {"select upper('ação'), lower('ÇÃO'), trim('  x y  '), ltrim('xxay', 'x'), rtrim('ayyy', 'y') from dual", "AÇÃO|ção|x y|ay|a"},
       {"select to_char(DATE '2024-03-05', 'dd/mm/yyyy'), to_char(to_date('05/03/2024 18:07:09', 'dd/mm/yyyy hh24:mi:ss'), 'yyyy-mm-dd hh24:mi:ss') from dual",
        "05/03/2024|2024-03-05 18:07:09"},
