@@ -4,20 +4,12 @@
 
 #include <algorithm>
 
+#include "embedded_db/server/ExecScript.h"
 #include "embedded_db/values/ServerErrors.h"
 #include "embedded_db/server/PasswordHash.h"
 
 namespace embedded {
 namespace {
-
-void exec(sqlite3* db, const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    throw serverError(msg::kCannotCreateServerTables, text);
-  }
-}
 
 std::optional<StoredHash> readHash(sqlite3* db, const char* sql, const QString& key) {
   sqlite3_stmt* st = nullptr;
@@ -57,11 +49,12 @@ void insertHashed(sqlite3* db, const char* sql, const QString& name, const QStri
 
 void createServerTables(sqlite3* db, const ServerSetup& setup) {
   if (setup.user.trimmed().isEmpty()) throw serverError(msg::kAccountNameEmpty);
-  exec(db,
-       "CREATE TABLE sys_account (name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL);"
-       "CREATE TABLE sys_role (name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL);"
-       "CREATE TABLE sys_company_grant (account TEXT NOT NULL, codigo_empresa REAL NOT NULL, PRIMARY KEY (account, codigo_empresa));"
-       "CREATE TABLE sys_all_companies (account TEXT PRIMARY KEY);");
+  execScript(db,
+             "CREATE TABLE sys_account (name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL);"
+             "CREATE TABLE sys_role (name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL);"
+             "CREATE TABLE sys_company_grant (account TEXT NOT NULL, codigo_empresa REAL NOT NULL, PRIMARY KEY (account, codigo_empresa));"
+             "CREATE TABLE sys_all_companies (account TEXT PRIMARY KEY);",
+             msg::kCannotCreateServerTables);
   insertHashed(db, "INSERT INTO sys_account VALUES (?1, ?2, ?3, ?4)", setup.user.trimmed().toUpper(), setup.password,
                setup.hashIterations);
   insertHashed(db, "INSERT INTO sys_role VALUES (?1, ?2, ?3, ?4)", "KALMO_USER", setup.rolePassword,

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "embedded_db/server/Accounts.h"
+#include "embedded_db/server/ExecScript.h"
 #include "embedded_db/sql/Translator.h"
 #include "embedded_db/functions/FunctionTable.h"
 #include "embedded_db/server/Schema.h"
@@ -104,12 +105,7 @@ void Session::close() {
 
 void Session::execInternal(const char* sql) {
   changed();
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    throw serverError(msg::kSqliteFailure, text);
-  }
+  execScript(db, sql, msg::kSqliteFailure);
 }
 
 std::optional<ResultStamp> Session::stamp() {

@@ -5,19 +5,11 @@
 #include <QFile>
 #include <QString>
 
+#include "embedded_db/server/ExecScript.h"
 #include "embedded_db/values/ServerErrors.h"
 
 namespace embedded {
 namespace {
-
-void exec(sqlite3* db, const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    throw serverError(msg::kCannotCreateSchema, text);
-  }
-}
 
 // Table names are schema__table; column types are the server's. Tables
 // with a key are clustered on it (WITHOUT ROWID): one B-tree descent per
@@ -171,11 +163,12 @@ ANALYZE;
 
 }  // namespace
 
-void createSuiteTables(sqlite3* db) { exec(db, kTables); }
+void createSuiteTables(sqlite3* db) { execScript(db, kTables, msg::kCannotCreateSchema); }
 
 void createSuiteIndexes(sqlite3* db) {
-  exec(db, kIndexes);
-  exec(db, ("PRAGMA user_version = " + QByteArray::number(kSuiteSchemaVersion)).constData());
+  execScript(db, kIndexes, msg::kCannotCreateSchema);
+  execScript(db, ("PRAGMA user_version = " + QByteArray::number(kSuiteSchemaVersion)).constData(),
+             msg::kCannotCreateSchema);
 }
 
 int suiteSchemaVersion(const QString& file) {
