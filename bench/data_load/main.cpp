@@ -87,7 +87,7 @@ Measured bare(const QString& path, const QString& sql, const std::vector<Bind>& 
   for (const Bind& b : binds) st->bind(b.name, b.value);
   st->execute();
   sqlite3_stmt* s = st->nativeStatement();
-  const int columns = sqlite3_column_count(s);
+  const int columns = static_cast<int>(st->columns().size());  // without a hidden sort key
   std::uint64_t checksum = 0;
   while (sqlite3_step(s) == SQLITE_ROW) {
     for (int c = 0; c < columns; ++c) {

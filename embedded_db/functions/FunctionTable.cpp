@@ -30,6 +30,8 @@ constexpr SqlFunction kFunctions[] = {
     {"ora_permissao_empresa", 1, D::Session, fnPermissaoEmpresa},
     // The one-row check of scalar subqueries.
     {"ora_too_many_rows", 0, D::Rows, fnTooManyRows},
+    // The hidden key of ordered queries whose ties keep their arrival order.
+    {"ora_arrival", 1, D::Rows, fnArrival},
     // Texts.
     {"ora_concat", -1, D::Arguments, fnConcat},
     {"ora_substr", 2, D::Arguments, fnSubstr},

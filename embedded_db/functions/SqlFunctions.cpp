@@ -79,4 +79,14 @@ void fnTooManyRows(sqlite3_context* ctx, int, sqlite3_value**) {
   resultError(ctx, msg::kSubqueryReturnsMoreThanOneRow);
 }
 
+// ---- the arrival key of ordered queries ----
+void fnArrival(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  // 2^48 rows a connection before the low part wraps; at most 500
+  // branches (SQLite's own bound on a compound) above it.
+  constexpr std::int64_t kRowBits = 48;
+  SessionState* s = state(ctx);
+  const std::int64_t row = ++s->arrivals & ((std::int64_t{1} << kRowBits) - 1);
+  sqlite3_result_int64(ctx, (sqlite3_value_int64(argv[0]) << kRowBits) | row);
+}
+
 }  // namespace embedded

@@ -1,10 +1,11 @@
 #pragma once
 // The ora_ functions of the server itself: TO_CHAR and TRUNC of a value of
 // either kind (a date or a number), the session's server functions (USER,
-// SYSDATE, the session company, the company grants) and the one-row check of
-// scalar subqueries. The text, date and number functions have files of their
+// SYSDATE, the session company, the company grants), the one-row check of
+// scalar subqueries and the arrival key of ordered queries. The text, date and number functions have files of their
 // own; FunctionTable.h lists them all.
 #include <QByteArray>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct SessionState {
   bool allCompanies = false;        // the account may see every company
   std::vector<double> grants;       // sorted
   bool nlsSet = false;              // KALMO.SET_NLS_PARAMETERS ran
+  std::int64_t arrivals = 0;        // rows numbered by ora_arrival so far
 };
 
 // The implementations (see FunctionTable.cpp). The session's functions read
@@ -34,5 +36,10 @@ void fnPermissaoEmpresa(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 // The error of a scalar subquery with more than one row (never folded into
 // a constant: it runs only where the check finds such rows).
 void fnTooManyRows(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+// ora_arrival(branch): the hidden sort key of an ordered query whose ties
+// keep their arrival order (ArrivalOrder.h): the branch in the high bits,
+// below them a number that grows with every call on the connection, so
+// that it grows with the rows of each branch in the order SQLite makes them.
+void fnArrival(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
 }  // namespace embedded

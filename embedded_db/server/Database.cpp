@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "embedded_db/server/Accounts.h"
 #include "embedded_db/server/ExecScript.h"
@@ -67,6 +68,10 @@ void configure(Session& s) {
   }
   registerSqlFunctions(s.db, &s.state);
   sqlite3_set_authorizer(s.db, authorize, &s);
+  // A query sorts on worker threads only while its first step runs, and
+  // only when its ties keep their order through a key (Statement.cpp).
+  sqlite3_limit(s.db, SQLITE_LIMIT_WORKER_THREADS, 0);
+  s.sortWorkers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3);
 }
 
 // Readers beside a writer: with the write-ahead log a commit of another
@@ -241,6 +246,8 @@ void Database::setResultCaching(bool on) {
   if (!on) session_->results.clear();
 }
 bool Database::resultCaching() const { return session_->cachingResults(); }
+void Database::setSortWorkers(int workers) { session_->sortWorkers = std::clamp(workers, 0, 8); }
+int Database::sortWorkers() const { return session_->sortWorkers; }
 std::size_t Database::cachedResults() const { return session_->results.entries(); }
 std::size_t Database::cachedBytes() const { return session_->results.bytes(); }
 

@@ -78,6 +78,13 @@ class Database {
   std::size_t cachedResults() const;  // entries kept
   std::size_t cachedBytes() const;    // their memory, at most 16 MB
 
+  // Worker threads that may sort the rows of a query whose ties keep their
+  // arrival order through a key (ArrivalOrder.h), besides the thread that
+  // steps it: by default one fewer than the machine's cores, at most three;
+  // 0 sorts on the stepping thread alone. The rows are the same either way.
+  void setSortWorkers(int workers);
+  int sortWorkers() const;
+
   // The SQLite connection, for tools that step translated statements
   // directly (benchmarks). The dialect's functions are registered on it.
   // Asking for it ends result caching on the connection for good, since

@@ -28,6 +28,8 @@ struct Session {
   bool readOnly = false;
   // While set, the authorizer lets the database's own statements through.
   int internalDepth = 0;
+  // Sort threads for queries ordered with an arrival key (Database.h).
+  int sortWorkers = 0;
   std::set<Statement*> statements;
 
   // Results of queries read to their end (ResultCache.h), served while on

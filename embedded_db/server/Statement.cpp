@@ -202,6 +202,7 @@ void Statement::execute() {
   hasRow_ = false;
   done_ = true;
   rowsAffected_ = 0;
+  stepped_ = false;
   served_.reset();
   kept_.reset();
   recorder_.reset();
@@ -356,7 +357,12 @@ bool Statement::next() {
     done_ = true;
     return false;
   }
+  const bool threaded = !stepped_ && ast_.query && ast_.query->arrivalKey && session_->sortWorkers > 0;
+  stepped_ = true;
+  // The sorters of the run open in its first step and read the limit then.
+  if (threaded) sqlite3_limit(session_->db, SQLITE_LIMIT_WORKER_THREADS, session_->sortWorkers);
   int rc = sqlite3_step(current_);
+  if (threaded) sqlite3_limit(session_->db, SQLITE_LIMIT_WORKER_THREADS, 0);
   if (rc == SQLITE_ROW) {
     hasRow_ = true;
     if (recorder_) keepRow();

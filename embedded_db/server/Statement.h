@@ -37,6 +37,13 @@
 //   handle was never handed out.
 // The rows of a served run come in the order of the run that was kept, the
 // order SQLite gives for the same statement, plan and data.
+//
+// Sorting on worker threads: a query whose ties keep their arrival order
+// through a hidden key (ArrivalOrder.h) lets SQLite's sorter use the
+// connection's sort workers (Database::setSortWorkers) for its first step,
+// where the sorting is done; its rows are the same as on one thread. Every
+// other query sorts on the stepping thread alone, since a threaded sort
+// may give its ties in another order from run to run.
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -156,6 +163,7 @@ class Statement {
   bool folding_ = true;
   bool hasRow_ = false;
   bool done_ = true;
+  bool stepped_ = false;  // the current run has taken its first step
   std::int64_t rowsAffected_ = 0;
 };
 

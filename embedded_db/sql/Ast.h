@@ -195,6 +195,9 @@ struct Query {
   int height = 1;  // of the tree below, set by the parser
   // Set by resolution (Resolve.h).
   std::vector<OutColumn> columns;
+  // Set by the arrival-order pass (ArrivalOrder.h): ties of the ORDER BY
+  // keep their arrival order through a hidden last key.
+  bool arrivalKey = false;
 };
 
 enum class StatementKind { Select, Insert, Update, Delete, Block, SetRole, Commit, Rollback };

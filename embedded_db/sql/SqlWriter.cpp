@@ -42,6 +42,9 @@ platform::DatabaseError dateLiteralError(const QString& text) {
   return serverError(msg::kLiteralDoesNotMatchDate, text);
 }
 
+// The hidden last column of a query whose ties keep their arrival order.
+const char* const kArrivalColumn = "ora_arrival";
+
 class Writer {
  public:
   explicit Writer(const Folding& folding) : folding_(folding) {}
@@ -670,7 +673,10 @@ class Writer {
       if (term.nested) {
         sql += "SELECT * FROM (" + query(*term.nested) + ")";
       } else {
-        sql += core(*term.core, q.columns, compound || !q.orderBy.empty(), false);
+        // The hidden arrival key of the branch (ArrivalOrder.h), after the
+        // result columns.
+        const QString arrival = q.arrivalKey ? "ora_arrival(" + QString::number(i) + ") AS " + quoteIdent(kArrivalColumn) : QString();
+        sql += core(*term.core, q.columns, compound || !q.orderBy.empty(), false, arrival);
       }
     }
     // Aggregates of aggregates give one row: nothing to order.
@@ -683,16 +689,19 @@ class Writer {
         byName = byName || (item.position > 0 && (compound || !q.terms[0].core) && queryColumnMayBeWide(q, item.position - 1));
       if (byName) sql = "SELECT * FROM (" + sql + ")";
       sql += " ORDER BY " + orderText(q.orderBy, &q);
+      if (q.arrivalKey) sql += ", " + (byName ? quoteIdent(kArrivalColumn) : QString::number(q.columns.size() + 1));
     }
     rownumSources_.resize(rownumDepth);
     return sql;
   }
 
-  QString core(const SelectCore& c, const std::vector<OutColumn>& names, bool ordered, bool scalarCheck) {
+  // hidden: an item written after the result columns, or empty.
+  QString core(const SelectCore& c, const std::vector<OutColumn>& names, bool ordered, bool scalarCheck,
+               const QString& hidden = {}) {
     if (c.nestedAggregate) return nestedAggregateCore(c, names, scalarCheck);
     // The FROM part first: it decides where the select list reads from.
     const QString rest = fromAndFilters(c, ordered);
-    return selectList(c, names, scalarCheck) + rest;
+    return selectList(c, names, scalarCheck, hidden) + rest;
   }
 
   static bool isGroupAggregate(const Expr& e) {
@@ -732,12 +741,12 @@ class Writer {
     const QString groups = "SELECT " + columns.join(", ") + from;
     for (size_t i = 0; i < inner.size(); ++i) replaced_[inner[i]] = "g.a" + QString::number(i + 1);
     for (size_t i = 0; i < grouped.size(); ++i) replaced_[grouped[i]] = "g.k" + QString::number(i + 1);
-    QString sql = selectList(c, names, scalarCheck) + " FROM (" + groups + ") AS g";
+    QString sql = selectList(c, names, scalarCheck, {}) + " FROM (" + groups + ") AS g";
     replaced_.clear();
     return sql;
   }
 
-  QString selectList(const SelectCore& c, const std::vector<OutColumn>& names, bool scalarCheck) {
+  QString selectList(const SelectCore& c, const std::vector<OutColumn>& names, bool scalarCheck, const QString& hidden) {
     QStringList items;
     for (size_t i = 0; i < c.items.size(); ++i) {
       const Expr& e = *c.items[i].expr;
@@ -745,6 +754,7 @@ class Writer {
       if (scalarCheck) value = oneRowValue(value);
       items << value + " AS " + quoteIdent(names[i].sqlName);
     }
+    if (!hidden.isEmpty()) items << hidden;
     return QString("SELECT ") + (c.distinct ? "DISTINCT " : "") + items.join(", ");
   }
 

@@ -1,6 +1,7 @@
 #include "embedded_db/sql/Translator.h"
 
 #include "embedded_db/sql/AntiJoin.h"
+#include "embedded_db/sql/ArrivalOrder.h"
 #include "embedded_db/sql/CompoundOrder.h"
 #include "embedded_db/sql/GroupRules.h"
 #include "embedded_db/sql/JoinOrder.h"
@@ -26,6 +27,7 @@ StatementAst translate(const QString& sql, const Catalog& catalog, const Resolve
   forEachQuery(statement, [](Query& q) { checkGroupRules(q); });  // GroupRules.h: grouped blocks
   rewriteNotExists(statement);                                 // AntiJoin.h: NOT EXISTS by one equality as NOT IN
   moveOrderIntoCompounds(statement);                           // CompoundOrder.h: ordered pass-through of a compound
+  keyOrderByArrival(statement);                                // ArrivalOrder.h: ties in arrival order, as a key
   orderJoins(statement);                                       // JoinOrder.h: wide comma joins
   return statement;
 }
