@@ -141,12 +141,22 @@ void registerSqlFunctions(sqlite3* db, SessionState* state) {
   }
 }
 
-bool resultMayBeKept(std::string_view name) {
+const SqlFunction* findSqlFunction(std::string_view name) {
   std::string lower(name);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const SqlFunction& f : kFunctions)
-    if (lower == f.name) return f.depends != Depends::Clock;
-  return false;
+    if (lower == f.name) return &f;
+  return nullptr;
+}
+
+bool resultMayBeKept(std::string_view name) {
+  const SqlFunction* f = findSqlFunction(name);
+  return f && f->depends != Depends::Clock;
+}
+
+bool sameOnEveryConnection(std::string_view name) {
+  const SqlFunction* f = findSqlFunction(name);
+  return f && std::string_view(f->name) != "ora_sysdate";
 }
 
 }  // namespace embedded

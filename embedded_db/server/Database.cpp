@@ -92,6 +92,16 @@ void useWriteAheadLog(Session& s, const QByteArray& file) {
   sqlite3_busy_timeout(s.db, 5000);
 }
 
+bool inWriteAheadLog(Session& s) {
+  InternalAccess internal(s);
+  sqlite3_stmt* st = nullptr;
+  bool wal = false;
+  if (sqlite3_prepare_v2(s.db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    wal = sqlite3_column_text(st, 0) && std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+  sqlite3_finalize(st);
+  return wal;
+}
+
 QString openErrorText(sqlite3* db, int rc) {
   return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
@@ -101,11 +111,41 @@ QString openErrorText(sqlite3* db, int rc) {
 void Session::close() {
   for (Statement* st : statements) st->finalizeAll();
   statements.clear();
+  for (auto& h : helpers) h->close();
+  helpers.clear();
   results.clear();
   sqlite3_finalize(dataVersion_);
   dataVersion_ = nullptr;
   if (db) sqlite3_close_v2(db);
   db = nullptr;
+}
+
+std::unique_ptr<Session> Session::openHelper() const {
+  auto h = std::make_unique<Session>();
+  h->path = path;
+  const QByteArray file = platform::fileNameBytes(path);
+  if (sqlite3_open_v2(file.constData(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    h->close();
+    return nullptr;
+  }
+  try {
+    configure(*h);
+  } catch (const platform::DatabaseError&) {
+    h->close();
+    return nullptr;
+  }
+  // Only the branches of queries run on it; a smaller page cache, since
+  // the main connection keeps the larger one, and so shorter sorted runs
+  // for its sort workers to take turns on.
+  h->readOnly = true;
+  {
+    InternalAccess internal(*h);
+    try {
+      h->execInternal("PRAGMA cache_size = -8192");
+    } catch (const platform::DatabaseError&) {
+    }
+  }
+  return h;
 }
 
 void Session::execInternal(const char* sql) {
@@ -165,6 +205,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& use
     }
     if (!suite) throw serverError(msg::kSuiteDatabaseWithoutAccounts, path);
     if (!session->readOnly) useWriteAheadLog(*session, file);
+    session->writeAheadLog = inWriteAheadLog(*session);
     auto grants = verifyAccount(session->db, user, password);
     if (!grants) throw serverError(msg::kLogonDenied);
     session->state.user = user.trimmed().toUpper().toUtf8();

@@ -3,6 +3,7 @@
 // Database and the statements prepared on it (internal to embedded_db).
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,12 @@ struct Session {
   int internalDepth = 0;
   // Sort threads for queries ordered with an arrival key (Database.h).
   int sortWorkers = 0;
+  // The file is in the write-ahead log mode (Database.h).
+  bool writeAheadLog = false;
+  // Connections to the same file on which the branches of an ordered
+  // compound run side by side (BranchRun.h), opened when first needed and
+  // closed with this one; their state is this one's, copied for each run.
+  std::vector<std::unique_ptr<Session>> helpers;
   std::set<Statement*> statements;
 
   // Results of queries read to their end (ResultCache.h), served while on
@@ -46,6 +53,8 @@ struct Session {
   std::vector<std::string>* functionsSeen = nullptr;
 
   void close();
+  // A new helper connection (see helpers), or null when it cannot be opened.
+  std::unique_ptr<Session> openHelper() const;
   // Runs SQLite SQL of the database's own (server tables).
   void execInternal(const char* sql);
   void changed() { ++epoch; }

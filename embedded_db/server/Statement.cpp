@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "embedded_db/server/Accounts.h"
+#include "embedded_db/server/BranchRun.h"
 #include "embedded_db/sql/Resolve.h"
 #include "embedded_db/values/DateText.h"
 #include "embedded_db/values/ServerErrors.h"
@@ -127,6 +128,7 @@ Statement::~Statement() {
 }
 
 void Statement::finalizeAll() {
+  branches_.reset();
   for (auto& [sql, form] : forms_) sqlite3_finalize(form.st);
   forms_.clear();
   served_.reset();
@@ -163,7 +165,11 @@ const Statement::Form& Statement::formFor(const QString& sql) {
   session_->functionsSeen = nullptr;
   if (rc != SQLITE_OK) raise(rc);
   form.cacheable = ast_.kind == StatementKind::Select;
-  for (const std::string& f : functions) form.cacheable = form.cacheable && resultMayBeKept(f);
+  form.branchable = form.cacheable && ast_.query && ast_.query->arrivalKey;
+  for (const std::string& f : functions) {
+    form.cacheable = form.cacheable && resultMayBeKept(f);
+    form.branchable = form.branchable && sameOnEveryConnection(f);
+  }
   return forms_.emplace(sql, form).first->second;
 }
 
@@ -184,6 +190,7 @@ void Statement::clearBindings() {
 }
 
 void Statement::reset() {
+  branches_.reset();
   if (current_) sqlite3_reset(current_);
   served_.reset();
   kept_.reset();
@@ -203,6 +210,8 @@ void Statement::execute() {
   done_ = true;
   rowsAffected_ = 0;
   stepped_ = false;
+  ranBranches_ = false;
+  branches_.reset();
   served_.reset();
   kept_.reset();
   recorder_.reset();
@@ -240,6 +249,7 @@ void Statement::execute() {
   const QString& sql = folded ? foldedSql_ : unfoldedSql_;
   const Form& form = formFor(sql);
   sqlite3_stmt* st = form.st;
+  formBranchable_ = form.branchable;
   if (current_ && current_ != st) sqlite3_reset(current_);
   current_ = st;
   sqlite3_reset(st);
@@ -357,6 +367,12 @@ bool Statement::next() {
     done_ = true;
     return false;
   }
+  if (branches_) return nextBranchRow();
+  if (!stepped_ && (branches_ = startBranches())) {
+    stepped_ = true;
+    ranBranches_ = true;
+    return nextBranchRow();
+  }
   const bool threaded = !stepped_ && ast_.query && ast_.query->arrivalKey && session_->sortWorkers > 0;
   stepped_ = true;
   // The sorters of the run open in its first step and read the limit then.
@@ -375,19 +391,73 @@ bool Statement::next() {
     sqlite3_reset(current_);
     raise(rc);
   }
-  if (recorder_) {
-    // Read to its last row: kept, unless this connection changed something
-    // while it was read (its stamp would never match again anyway).
-    std::unique_ptr<ResultRecorder> recorder = std::move(recorder_);
-    const ResultStamp& stamp = recorder->stamp();
-    if (session_->cachingResults() && stamp.epoch == session_->epoch &&
-        stamp.totalChanges == sqlite3_total_changes64(session_->db)) {
-      kept_ = recorder->finish();
-      session_->results.store(recorder->key(), stamp, kept_);
-    }
-  }
+  keepFinishedRun();
   return false;
 }
+
+void Statement::keepFinishedRun() {
+  if (!recorder_) return;
+  // Read to its last row: kept, unless this connection changed something
+  // while it was read (its stamp would never match again anyway).
+  std::unique_ptr<ResultRecorder> recorder = std::move(recorder_);
+  const ResultStamp& stamp = recorder->stamp();
+  if (session_->cachingResults() && stamp.epoch == session_->epoch &&
+      stamp.totalChanges == sqlite3_total_changes64(session_->db)) {
+    kept_ = recorder->finish();
+    session_->results.store(recorder->key(), stamp, kept_);
+  }
+}
+
+// The merge keys of the current form when its branches may run side by
+// side; the run, or null to run the compound here.
+std::unique_ptr<BranchRun> Statement::startBranches() {
+  const Query* q = ast_.query.get();
+  if (!q || !formBranchable_ || q->terms.size() < 2 || native_ || session_->sortWorkers <= 0)
+    return nullptr;
+  // Nothing else of the connection reading: its rows come from the data as
+  // it is now, as the compound's own would.
+  for (sqlite3_stmt* p = sqlite3_next_stmt(session_->db, nullptr); p; p = sqlite3_next_stmt(session_->db, p))
+    if (p != current_ && sqlite3_stmt_busy(p)) return nullptr;
+  // The compound must order by result columns, as written: the merge
+  // compares their values as SQLite does.
+  std::vector<MergeKey> keys;
+  QStringList order;
+  for (const OrderItem& item : q->orderBy) {
+    if (item.position <= 0) return nullptr;
+    const bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
+    keys.push_back({item.position, item.descending, nullsFirst});
+    order << QString::number(item.position) + (item.descending ? " DESC" : " ASC") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+  }
+  order << QString::number(columns_.size() + 1);
+  if (!sqliteSql().endsWith(" ORDER BY " + order.join(", "))) return nullptr;
+  std::vector<QByteArray> branchSql;
+  const std::vector<ParamClass> none;
+  const std::vector<ParamClass>& classes = folding_ ? foldedClasses_ : none;
+  for (size_t i = 0; i < q->terms.size(); ++i) branchSql.push_back(sqliteBranchText(ast_, classes, i).toUtf8());
+  return BranchRun::start(*session_, branchSql, [this](sqlite3_stmt* st) { bindValues(st, nullptr); },
+                          std::move(keys), session_->sortWorkers);
+}
+
+bool Statement::nextBranchRow() {
+  if (branches_->next()) {
+    hasRow_ = true;
+    if (recorder_) keepRow();
+    return true;
+  }
+  hasRow_ = false;
+  done_ = true;
+  if (branches_->failedCode()) {
+    const platform::DatabaseError e = sqliteError(branches_->failedConnection(), branches_->failedCode());
+    branches_.reset();
+    recorder_.reset();
+    throw e;
+  }
+  branches_.reset();
+  keepFinishedRun();
+  return false;
+}
+
+sqlite3_stmt* Statement::rowStatement() const { return branches_ ? branches_->row() : current_; }
 
 void Statement::keepRow() {
   for (int c = 0; c < static_cast<int>(columns_.size()); ++c) recorder_->add(cell(c));
@@ -419,7 +489,7 @@ Cell Statement::cell(int column) const {
   Cell c;
   if (!hasRow_ || column < 0 || column >= static_cast<int>(columns_.size())) return c;
   if (served_) return served_->at(servedRow_ - 1, column);
-  sqlite3_stmt* st = current_;
+  sqlite3_stmt* st = rowStatement();
   const int type = sqlite3_column_type(st, column);
   if (type == SQLITE_NULL) return c;
   const OraType& t = columns_[column].type;

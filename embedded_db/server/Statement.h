@@ -44,6 +44,13 @@
 // where the sorting is done; its rows are the same as on one thread. Every
 // other query sorts on the stepping thread alone, since a threaded sort
 // may give its ties in another order from run to run.
+//
+// Branches side by side: such a query that is a UNION ALL of branches,
+// ordered by result columns and calling no SYSDATE (sameOnEveryConnection
+// in FunctionTable.h), run on a
+// file in the write-ahead log mode while no other statement of the
+// connection is reading, runs its branches at once on helper connections
+// and merges their rows (BranchRun.h): the same rows in the same order.
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -66,6 +73,7 @@ namespace embedded {
 struct Session;
 struct CachedResult;
 class ResultRecorder;
+class BranchRun;
 
 struct ResultColumn {
   QString name;  // upper case unless the statement quoted it
@@ -108,6 +116,9 @@ class Statement {
   std::int64_t rowsAffected() const { return rowsAffected_; }
   // Whether the last execution is answered from a cached result.
   bool servedFromCache() const { return fromCache_; }
+  // Whether the last execution ran the branches of its compound side by
+  // side (BranchRun.h).
+  bool ranBranches() const { return ranBranches_; }
   // The kept result that the last execution gives whole: the one it is
   // served from (known at execute), or the one its rows were kept as once
   // read to the last (known after next() returned false); null otherwise.
@@ -133,6 +144,7 @@ class Statement {
   struct Form {
     sqlite3_stmt* st = nullptr;
     bool cacheable = false;  // calls only functions of their arguments
+    bool branchable = false;  // its branches may run side by side (BranchRun.h)
   };
   const Form& formFor(const QString& sql);
   void bindValues(sqlite3_stmt* st, std::string* key);
@@ -141,6 +153,10 @@ class Statement {
   void runSetRole();
   void finalizeAll();
   [[noreturn]] void raise(int rc) const;
+  std::unique_ptr<BranchRun> startBranches();
+  bool nextBranchRow();
+  void keepFinishedRun();
+  sqlite3_stmt* rowStatement() const;
 
   std::shared_ptr<Session> session_;
   StatementAst ast_;
@@ -164,6 +180,9 @@ class Statement {
   bool hasRow_ = false;
   bool done_ = true;
   bool stepped_ = false;  // the current run has taken its first step
+  bool ranBranches_ = false;
+  bool formBranchable_ = false;  // of the current form
+  std::unique_ptr<BranchRun> branches_;  // the current run's, when its branches run side by side
   std::int64_t rowsAffected_ = 0;
 };
 

@@ -47,9 +47,10 @@ const char* const kArrivalColumn = "ora_arrival";
 
 class Writer {
  public:
-  explicit Writer(const Folding& folding) : folding_(folding) {}
+  explicit Writer(const Folding& folding, long onlyTerm = -1) : folding_(folding), onlyTerm_(onlyTerm) {}
 
   QString statement(const StatementAst& st) {
+    top_ = st.query.get();
     switch (st.kind) {
       case StatementKind::Select: return query(*st.query);
       case StatementKind::Insert: return insert(st);
@@ -660,8 +661,11 @@ class Writer {
     const bool compound = q.terms.size() > 1;
     // ROWNUM of a core written below stays readable through the ORDER BY.
     const size_t rownumDepth = rownumSources_.size();
+    // One branch of the statement's compound alone (writeBranchSql).
+    const bool oneBranch = &q == top_ && onlyTerm_ >= 0;
     for (size_t i = 0; i < q.terms.size(); ++i) {
-      if (i > 0) {
+      if (oneBranch && static_cast<long>(i) != onlyTerm_) continue;
+      if (i > 0 && !oneBranch) {
         switch (q.ops[i - 1]) {
           case SetOp::UnionAll: sql += " UNION ALL "; break;
           case SetOp::Union: sql += " UNION "; break;
@@ -892,6 +896,8 @@ class Writer {
   }
 
   const Folding& folding_;
+  const long onlyTerm_;           // the one term of top_ written, or -1 for all
+  const Query* top_ = nullptr;    // the statement's own query
   std::map<const Expr*, QString> replaced_;  // expressions written as a column of an inner query
   int aliasCounter_ = 0;                      // aliases of the writer's own subqueries
   // Cores whose rows are numbered in a step of their own: their FROM items'
@@ -904,6 +910,10 @@ class Writer {
 
 QString writeSql(const StatementAst& statement, const Folding& folding) {
   return Writer(folding).statement(statement);
+}
+
+QString writeBranchSql(const StatementAst& statement, const Folding& folding, size_t branch) {
+  return Writer(folding, static_cast<long>(branch)).statement(statement);
 }
 
 }  // namespace embedded

@@ -9,6 +9,7 @@
 // that the execution's parameters switch off as folding decided
 // (Folding.h).
 #include <QString>
+#include <cstddef>
 
 #include "embedded_db/sql/Ast.h"
 #include "embedded_db/sql/Folding.h"
@@ -19,5 +20,10 @@ namespace embedded {
 // parameter names. Throws platform::DatabaseError (e.g. an invalid DATE
 // literal).
 QString writeSql(const StatementAst& statement, const Folding& folding);
+
+// One branch of the statement's top compound as a query of its own, with
+// the compound's ORDER BY and arrival key (ArrivalOrder.h): the rows that
+// the compound's merge takes from that branch, in the order it takes them.
+QString writeBranchSql(const StatementAst& statement, const Folding& folding, size_t branch);
 
 }  // namespace embedded

@@ -37,4 +37,8 @@ QString sqliteText(const StatementAst& statement, const std::vector<ParamClass>&
   return writeSql(statement, Folding(classes));                // Folding.h, SqlWriter.h
 }
 
+QString sqliteBranchText(const StatementAst& statement, const std::vector<ParamClass>& classes, size_t branch) {
+  return writeBranchSql(statement, Folding(classes), branch);
+}
+
 }  // namespace embedded

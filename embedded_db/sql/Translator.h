@@ -22,5 +22,7 @@ StatementAst translate(const QString& sql, const Catalog& catalog, const Resolve
 // The SQLite text of a translated statement for one class per parameter
 // name; no classes: unfolded, for any values.
 QString sqliteText(const StatementAst& statement, const std::vector<ParamClass>& classes = {});
+// The same for one branch of the statement's top compound (SqlWriter.h).
+QString sqliteBranchText(const StatementAst& statement, const std::vector<ParamClass>& classes, size_t branch);
 
 }  // namespace embedded
