@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "embedded_db/server/Session.h"
@@ -57,7 +58,7 @@ int firstStep(sqlite3* db, sqlite3_stmt* st, int sortWorkers) {
 std::unique_ptr<BranchRun> BranchRun::start(Session& main, const std::vector<QByteArray>& branchSql,
                                             const std::function<void(sqlite3_stmt*)>& bind,
                                             std::vector<MergeKey> keys, int sortWorkers) {
-  if (!main.writeAheadLog || main.readOnly || branchSql.size() < 2) return nullptr;
+  if (!main.writeAheadLog || main.readOnly || branchSql.size() < 2 || !sqlite3_get_autocommit(main.db)) return nullptr;
   while (main.helpers.size() < branchSql.size()) {
     std::unique_ptr<Session> helper = main.openHelper();
     if (!helper) return nullptr;
@@ -91,10 +92,16 @@ std::unique_ptr<BranchRun> BranchRun::start(Session& main, const std::vector<QBy
   r->arrivalColumn_ = sqlite3_column_count(r->branches_[0].st) - 1;
   // Every branch's first step at once; the first on this thread.
   std::vector<int> rc(r->branches_.size(), SQLITE_OK);
+  const auto step = [&r, &rc, sortWorkers](size_t i) { rc[i] = firstStep(r->branches_[i].db, r->branches_[i].st, sortWorkers); };
   std::vector<std::thread> threads;
-  for (size_t i = 1; i < r->branches_.size(); ++i)
-    threads.emplace_back([&r, &rc, i, sortWorkers] { rc[i] = firstStep(r->branches_[i].db, r->branches_[i].st, sortWorkers); });
-  rc[0] = firstStep(r->branches_[0].db, r->branches_[0].st, sortWorkers);
+  for (size_t i = 1; i < r->branches_.size(); ++i) {
+    try {
+      threads.emplace_back(step, i);
+    } catch (const std::system_error&) {
+      step(i);  // no thread to be had: the branch runs here
+    }
+  }
+  step(0);
   for (std::thread& t : threads) t.join();
   for (size_t i = 0; i < r->branches_.size(); ++i) {
     Branch& b = r->branches_[i];
