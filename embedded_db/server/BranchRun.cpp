@@ -55,15 +55,36 @@ int firstStep(sqlite3* db, sqlite3_stmt* st, int sortWorkers) {
 
 }  // namespace
 
-std::unique_ptr<BranchRun> BranchRun::start(Session& main, const std::vector<QByteArray>& branchSql,
-                                            const std::function<void(sqlite3_stmt*)>& bind,
-                                            std::vector<MergeKey> keys, int sortWorkers) {
-  if (!main.writeAheadLog || main.readOnly || branchSql.size() < 2 || !sqlite3_get_autocommit(main.db)) return nullptr;
-  while (main.helpers.size() < branchSql.size()) {
+bool BranchRun::prepare(Session& main, size_t count, const std::function<QByteArray(size_t)>& branchSql,
+                        std::vector<sqlite3_stmt*>& out) {
+  while (main.helpers.size() < count) {
     std::unique_ptr<Session> helper = main.openHelper();
-    if (!helper) return nullptr;
+    if (!helper) return false;
     main.helpers.push_back(std::move(helper));
   }
+  for (size_t i = out.size(); i < count; ++i) {
+    const QByteArray sql = branchSql(i);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(main.helpers[i]->db, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      return false;
+    }
+    out.push_back(st);
+  }
+  return true;
+}
+
+std::unique_ptr<BranchRun> BranchRun::start(Session& main, const std::vector<sqlite3_stmt*>& branches,
+                                            const std::function<void(sqlite3_stmt*)>& bind,
+                                            std::vector<MergeKey> keys, int sortWorkers) {
+  if (!main.writeAheadLog || main.readOnly || branches.size() < 2 || main.helpers.size() < branches.size() ||
+      !sqlite3_get_autocommit(main.db))
+    return nullptr;
+  // A helper still reading for another run of the connection is not to be
+  // had.
+  for (size_t i = 0; i < branches.size(); ++i)
+    if (!sqlite3_get_autocommit(main.helpers[i]->db)) return nullptr;
   std::unique_ptr<BranchRun> r(new BranchRun);
   r->keys_ = std::move(keys);
   // While the main connection holds the write lock no commit can land, so
@@ -73,23 +94,22 @@ std::unique_ptr<BranchRun> BranchRun::start(Session& main, const std::vector<QBy
   sqlite3_busy_timeout(main.db, kBusyWaitMs);
   if (!locked) return nullptr;
   bool reading = true;
-  for (size_t i = 0; i < branchSql.size(); ++i) {
+  for (size_t i = 0; i < branches.size() && reading; ++i) {
     Session& h = *main.helpers[i];
     h.state = main.state;
-    r->branches_.push_back({h.db, nullptr, false});
     InternalAccess internal(h);
-    reading = reading && run(h.db, "BEGIN") && run(h.db, "SELECT count(*) FROM sqlite_schema");
+    reading = run(h.db, "BEGIN");
+    if (!reading) break;
+    r->branches_.push_back({h.db, nullptr, false});  // its transaction ends with the run
+    reading = run(h.db, "SELECT count(*) FROM sqlite_schema");
   }
   run(main.db, "ROLLBACK");
   if (!reading) return nullptr;
-  for (size_t i = 0; i < branchSql.size(); ++i) {
-    Branch& b = r->branches_[i];
-    const QByteArray& sql = branchSql[i];
-    if (sqlite3_prepare_v3(b.db, sql.constData(), static_cast<int>(sql.size()), 0, &b.st, nullptr) != SQLITE_OK)
-      return nullptr;
-    bind(b.st);
+  for (size_t i = 0; i < branches.size(); ++i) {
+    r->branches_[i].st = branches[i];
+    bind(branches[i]);
   }
-  r->arrivalColumn_ = sqlite3_column_count(r->branches_[0].st) - 1;
+  r->arrivalColumn_ = sqlite3_column_count(branches[0]) - 1;
   // Every branch's first step at once; the first on this thread.
   std::vector<int> rc(r->branches_.size(), SQLITE_OK);
   const auto step = [&r, &rc, sortWorkers](size_t i) { rc[i] = firstStep(r->branches_[i].db, r->branches_[i].st, sortWorkers); };
@@ -113,7 +133,10 @@ std::unique_ptr<BranchRun> BranchRun::start(Session& main, const std::vector<QBy
 
 BranchRun::~BranchRun() {
   for (Branch& b : branches_) {
-    sqlite3_finalize(b.st);
+    if (b.st) {
+      sqlite3_reset(b.st);
+      sqlite3_clear_bindings(b.st);
+    }
     run(b.db, "COMMIT");  // ends the read transaction
   }
 }

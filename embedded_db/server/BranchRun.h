@@ -38,10 +38,17 @@ struct MergeKey {
 
 class BranchRun {
  public:
-  // The run's connections, statements and first steps. bind binds the
-  // statement's values to a branch's SQLite statement. Returns null when
-  // the branches cannot run side by side (nothing is left open then).
-  static std::unique_ptr<BranchRun> start(Session& main, const std::vector<QByteArray>& branchSql,
+  // The branches' statements, branch i prepared on the session's helper
+  // connection i (opened as needed) from branchSql(i), into out; the caller
+  // keeps them for later runs and finalizes them. False when a helper or a
+  // statement cannot be had (out then holds what was prepared).
+  static bool prepare(Session& main, size_t count, const std::function<QByteArray(size_t)>& branchSql,
+                      std::vector<sqlite3_stmt*>& out);
+  // The run's picture of the data and first steps, over statements from
+  // prepare. bind binds the statement's values to a branch's statement.
+  // Returns null when the branches cannot run side by side (nothing is left
+  // open then).
+  static std::unique_ptr<BranchRun> start(Session& main, const std::vector<sqlite3_stmt*>& branches,
                                           const std::function<void(sqlite3_stmt*)>& bind,
                                           std::vector<MergeKey> keys, int sortWorkers);
   ~BranchRun();

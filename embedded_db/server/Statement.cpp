@@ -129,6 +129,9 @@ Statement::~Statement() {
 
 void Statement::finalizeAll() {
   branches_.reset();
+  for (auto& [sql, statements] : branchForms_)
+    for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
+  branchForms_.clear();
   for (auto& [sql, form] : forms_) sqlite3_finalize(form.st);
   forms_.clear();
   served_.reset();
@@ -430,11 +433,13 @@ std::unique_ptr<BranchRun> Statement::startBranches() {
   }
   order << QString::number(columns_.size() + 1);
   if (!sqliteSql().endsWith(" ORDER BY " + order.join(", "))) return nullptr;
-  std::vector<QByteArray> branchSql;
+  // The branches' statements of this form, prepared once on the helpers.
+  std::vector<sqlite3_stmt*>& branches = branchForms_[sqliteSql()];
   const std::vector<ParamClass> none;
   const std::vector<ParamClass>& classes = folding_ ? foldedClasses_ : none;
-  for (size_t i = 0; i < q->terms.size(); ++i) branchSql.push_back(sqliteBranchText(ast_, classes, i).toUtf8());
-  return BranchRun::start(*session_, branchSql, [this](sqlite3_stmt* st) { bindValues(st, nullptr); },
+  const auto text = [&](size_t i) { return sqliteBranchText(ast_, classes, i).toUtf8(); };
+  if (!BranchRun::prepare(*session_, q->terms.size(), text, branches)) return nullptr;
+  return BranchRun::start(*session_, branches, [this](sqlite3_stmt* st) { bindValues(st, nullptr); },
                           std::move(keys), session_->sortWorkers);
 }
 

@@ -183,6 +183,9 @@ class Statement {
   bool ranBranches_ = false;
   bool formBranchable_ = false;  // of the current form
   std::unique_ptr<BranchRun> branches_;  // the current run's, when its branches run side by side
+  // The statements of each form's branches on the helper connections, by
+  // the form's SQLite text.
+  std::map<QString, std::vector<sqlite3_stmt*>> branchForms_;
   std::int64_t rowsAffected_ = 0;
 };
 

@@ -128,6 +128,18 @@ TEST_F(BranchRun, RunsAloneWhenTheBranchesCouldNotReadTheSameData) {
   EXPECT_EQ(run(*db_, 3, kCompound, &sideBySide), expected);
   EXPECT_FALSE(sideBySide);
   reading->reset();
+  // A run side by side is being read: the next one runs alone, and neither
+  // disturbs the other.
+  db_->setSortWorkers(3);
+  auto first = db_->prepare(kCompound);
+  first->execute();
+  ASSERT_TRUE(first->next());
+  EXPECT_TRUE(first->ranBranches());
+  QStringList firstRows = {first->value(0).toText() + "|" + first->value(1).toText() + "|" + first->value(2).toText()};
+  EXPECT_EQ(run(*db_, 3, kCompound, &sideBySide), expected);
+  EXPECT_FALSE(sideBySide);
+  firstRows << rows(*first);
+  EXPECT_EQ(firstRows, expected);
   EXPECT_EQ(run(*db_, 3, kCompound, &sideBySide), expected);
   EXPECT_TRUE(sideBySide);
 }
