@@ -2,18 +2,18 @@
 // The branches of an ordered UNION ALL query run side by side (internal to
 // embedded_db). SQLite runs a compound's branches one after the other, each
 // sorted whole before the merge gives the first row; here each branch is a
-// query of its own on a read-only helper connection to the same file, the
-// branches' first steps (their joins and sorts) run on threads of their
-// own, and the rows are merged as SQLite's merge takes them: by the ORDER
-// BY keys, then by the hidden arrival key (ArrivalOrder.h), which puts the
-// earlier branch first among equal keys and keeps each branch's arrival
-// order. The rows and their order are those of the compound run alone.
+// query of its own on a helper connection to the same file (one that only
+// reads), the branches' first steps (their joins and sorts) run on threads
+// of their own, and the rows are merged as SQLite's merge takes them: by
+// the ORDER BY keys, then by the hidden arrival key (ArrivalOrder.h), which
+// puts the earlier branch first among equal keys and keeps each branch's
+// arrival order. The rows and their order are those of the compound run alone.
 //
 // One picture of the data: the helpers' read transactions start while the
 // main connection holds the write lock for a moment, so no commit can fall
-// between them (write-ahead log only; start() declines otherwise, and when
-// the lock is not had within a short wait, and the caller runs the
-// compound itself).
+// between them. start() declines (and the caller runs the compound itself)
+// without the write-ahead log, when the lock is not had within a short
+// wait, and when a helper is still reading for another run.
 //
 // Errors come as SQLite gives them: a branch's failure is that of the
 // earliest failing branch, as the compound's first step would meet it.
@@ -56,11 +56,11 @@ class BranchRun {
   BranchRun& operator=(const BranchRun&) = delete;
 
   // The next row in the merge's order: true with row() holding it; false at
-  // the end or on a failure, with failed() then set.
+  // the end or on a failure, with failedCode() then set.
   bool next();
   sqlite3_stmt* row() const { return current_ < 0 ? nullptr : branches_[static_cast<size_t>(current_)].st; }
-  // The failure met: SQLite's result code and the connection it came from;
-  // rc 0 when none.
+  // The failure met: SQLite's result code (0 when none) and the connection
+  // it came from.
   int failedCode() const { return failedCode_; }
   sqlite3* failedConnection() const { return failedDb_; }
 

@@ -80,8 +80,10 @@ class Database {
 
   // Worker threads that may sort the rows of a query whose ties keep their
   // arrival order through a key (ArrivalOrder.h), besides the thread that
-  // steps it: by default one fewer than the machine's cores, at most three;
-  // 0 sorts on the stepping thread alone. The rows are the same either way.
+  // steps it, and with which its branches may run side by side (Statement.h):
+  // by default one fewer than the machine's cores, at most three; 0 runs
+  // such a query on the stepping thread alone. The rows are the same either
+  // way.
   void setSortWorkers(int workers);
   int sortWorkers() const;
 

@@ -47,10 +47,10 @@
 //
 // Branches side by side: such a query that is a UNION ALL of branches,
 // ordered by result columns and calling no SYSDATE (sameOnEveryConnection
-// in FunctionTable.h), run on a
-// file in the write-ahead log mode while no other statement of the
-// connection is reading, runs its branches at once on helper connections
-// and merges their rows (BranchRun.h): the same rows in the same order.
+// in FunctionTable.h), run on a file in the write-ahead log mode while no
+// other statement of the connection is reading, runs its branches at once
+// on helper connections and merges their rows (BranchRun.h): the same rows
+// in the same order, and the same error.
 #include <QString>
 #include <QStringList>
 #include <cstddef>
