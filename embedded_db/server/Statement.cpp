@@ -374,6 +374,7 @@ bool Statement::next() {
   if (!stepped_ && (branches_ = startBranches())) {
     stepped_ = true;
     ranBranches_ = true;
+    branchRowsRead_ = 0;
     return nextBranchRow();
   }
   const bool threaded = !stepped_ && ast_.query && ast_.query->arrivalKey && session_->sortWorkers > 0;
@@ -445,6 +446,7 @@ std::unique_ptr<BranchRun> Statement::startBranches() {
 
 bool Statement::nextBranchRow() {
   if (branches_->next()) {
+    ++branchRowsRead_;
     hasRow_ = true;
     if (recorder_) keepRow();
     return true;
@@ -475,10 +477,12 @@ sqlite3_stmt* Statement::nativeStatement() {
   recorder_.reset();
   kept_.reset();
   fromCache_ = false;
-  if (served_ && current_) {
-    // The form is bound and not yet stepped: step it past the rows served.
-    const std::size_t read = servedRow_;
+  if ((served_ || branches_) && current_) {
+    // The form is bound and not yet stepped: step it past the rows served
+    // or merged from the branches.
+    const std::size_t read = served_ ? servedRow_ : branchRowsRead_;
     served_.reset();
+    branches_.reset();
     for (std::size_t k = 0; k < read; ++k) {
       if (sqlite3_step(current_) != SQLITE_ROW) {
         hasRow_ = false;

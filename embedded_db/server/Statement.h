@@ -132,8 +132,8 @@ class Statement {
   QString sqliteSql() const;
   // The SQLite statement of the last execution, for bare stepping. The
   // statement is never served from or kept in the cache afterwards; a run
-  // being served turns into SQLite's own, stepped past the rows already
-  // read.
+  // being served, or running its branches side by side, turns into
+  // SQLite's own, stepped past the rows already read.
   sqlite3_stmt* nativeStatement();
 
  private:
@@ -183,6 +183,7 @@ class Statement {
   bool ranBranches_ = false;
   bool formBranchable_ = false;  // of the current form
   std::unique_ptr<BranchRun> branches_;  // the current run's, when its branches run side by side
+  std::size_t branchRowsRead_ = 0;       // rows the branches have given
   // The statements of each form's branches on the helper connections, by
   // the form's SQLite text.
   std::map<QString, std::vector<sqlite3_stmt*>> branchForms_;

@@ -73,6 +73,23 @@ TEST_F(BranchRun, GivesTheRowsOfTheCompoundRunAlone) {
     EXPECT_EQ(run(*db_, workers, kCompound, &sideBySide), expected) << workers;
     EXPECT_TRUE(sideBySide);
   }
+  // A tool taking the SQLite statement in the middle of a run goes on from
+  // the row it had reached.
+  {
+    db_->setSortWorkers(3);
+    auto st = db_->prepare(kCompound);
+    st->execute();
+    QStringList read;
+    for (int i = 0; i < 5 && st->next(); ++i) read << st->value(0).toText() + "|" + st->value(1).toText() + "|" + st->value(2).toText();
+    EXPECT_TRUE(st->ranBranches());
+    sqlite3_stmt* native = st->nativeStatement();
+    while (sqlite3_step(native) == SQLITE_ROW) {
+      QStringList cells;
+      for (int c = 0; c < 3; ++c) cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(native, c)));
+      read << cells.join('|');
+    }
+    EXPECT_EQ(read, expected);
+  }
   // The same statement again, and after a change: read afresh each time.
   db_->execute("update kalmo_pec.pesagem_desossa set etiqueta_rastreabilidade = 'L9' where peso = 7");
   const QStringList changed = run(*db_, 0, kCompound);
