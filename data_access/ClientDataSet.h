@@ -5,10 +5,10 @@
 // driver identifies as one it gives again unchanged is kept, within a
 // budget, among the recent loads (LoadedRows.h): a reopening that the driver
 // answers with the same result takes those rows again instead of reading
-// them anew. A failure while fetching,
-// at the open or in a later packet, closes it: rows that stop short of the
-// result are never left to pass for all of it. It filters, indexes,
-// bookmarks and edits locally; nothing is ever written back to the database.
+// them anew. A failure while fetching, at the open or in a later packet,
+// closes it: rows that stop short of the result are never left to pass for
+// all of it. It filters, indexes, bookmarks and edits locally; nothing is
+// ever written back to the database.
 #include <QString>
 #include <memory>
 

@@ -125,6 +125,16 @@ constexpr SqlFunction kFunctions[] = {
     {"last_value", 1, D::Rows},
 };
 
+// The table's entry of the function (named as SQLite names it, in any
+// letter case), or null.
+const SqlFunction* findSqlFunction(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const SqlFunction& f : kFunctions)
+    if (lower == f.name) return &f;
+  return nullptr;
+}
+
 }  // namespace
 
 std::span<const SqlFunction> sqlFunctions() { return kFunctions; }
@@ -139,14 +149,6 @@ void registerSqlFunctions(sqlite3* db, SessionState* state) {
     else if (f.step)
       sqlite3_create_function_v2(db, f.name, f.arity, flags, state, nullptr, f.step, f.final, nullptr);
   }
-}
-
-const SqlFunction* findSqlFunction(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const SqlFunction& f : kFunctions)
-    if (lower == f.name) return &f;
-  return nullptr;
 }
 
 bool resultMayBeKept(std::string_view name) {

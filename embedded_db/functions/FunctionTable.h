@@ -58,10 +58,6 @@ void registerSqlFunctions(sqlite3* db, SessionState* state);
 // letter case) may have its result kept.
 bool resultMayBeKept(std::string_view name);
 
-// The table's entry of the function (named as SQLite names it, in any
-// letter case), or null.
-const SqlFunction* findSqlFunction(std::string_view name);
-
 // Whether calls of the function on connections of the same session, in the
 // same statement, give the same results: every function of the table but
 // SYSDATE, which reads the time of day (a statement reads it once; the

@@ -2,8 +2,9 @@
 // The ora_ functions of the server itself: TO_CHAR and TRUNC of a value of
 // either kind (a date or a number), the session's server functions (USER,
 // SYSDATE, the session company, the company grants), the one-row check of
-// scalar subqueries and the arrival key of ordered queries. The text, date and number functions have files of their
-// own; FunctionTable.h lists them all.
+// scalar subqueries and the arrival key of ordered queries. The text, date
+// and number functions have files of their own; FunctionTable.h lists them
+// all.
 #include <QByteArray>
 #include <cstdint>
 #include <optional>

@@ -9,6 +9,7 @@
 
 #include "embedded_db/server/Accounts.h"
 #include "embedded_db/server/BranchRun.h"
+#include "embedded_db/sql/NumberSql.h"
 #include "embedded_db/sql/Resolve.h"
 #include "embedded_db/values/DateText.h"
 #include "embedded_db/values/ServerErrors.h"
@@ -422,18 +423,14 @@ std::unique_ptr<BranchRun> Statement::startBranches() {
   // it is now, as the compound's own would.
   for (sqlite3_stmt* p = sqlite3_next_stmt(session_->db, nullptr); p; p = sqlite3_next_stmt(session_->db, p))
     if (p != current_ && sqlite3_stmt_busy(p)) return nullptr;
-  // The compound must order by result columns, as written: the merge
-  // compares their values as SQLite does.
+  // The compound must order by result columns that the writer sorts as
+  // they are (not through the keys of wide numbers): the merge compares
+  // their values as SQLite does.
   std::vector<MergeKey> keys;
-  QStringList order;
   for (const OrderItem& item : q->orderBy) {
-    if (item.position <= 0) return nullptr;
-    const bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
-    keys.push_back({item.position, item.descending, nullsFirst});
-    order << QString::number(item.position) + (item.descending ? " DESC" : " ASC") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+    if (item.position <= 0 || queryColumnMayBeWide(*q, item.position - 1)) return nullptr;
+    keys.push_back({item.position, item.descending, item.nullsFirst()});
   }
-  order << QString::number(columns_.size() + 1);
-  if (!sqliteSql().endsWith(" ORDER BY " + order.join(", "))) return nullptr;
   // The branches' statements of this form, prepared once on the helpers.
   std::vector<sqlite3_stmt*>& branches = branchForms_[sqliteSql()];
   const std::vector<ParamClass> none;

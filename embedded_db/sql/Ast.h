@@ -169,6 +169,7 @@ struct OrderItem {
   bool descending = false;
   int nulls = 0;  // 0 the default (last ascending, first descending), 1 first, 2 last
   int position = 0;  // set by resolution: 1-based result column, or 0
+  bool nullsFirst() const { return nulls == 1 || (nulls == 0 && descending); }
 };
 
 // A query named by a WITH clause.

@@ -254,8 +254,7 @@ class Writer {
         if (mayBeWideNumber(*item.expr)) s = "ora_key(" + s + ")";
       }
       s += item.descending ? " DESC" : " ASC";
-      const bool nullsFirst = item.nulls == 1 || (item.nulls == 0 && item.descending);
-      s += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+      s += item.nullsFirst() ? " NULLS FIRST" : " NULLS LAST";
       items << s;
     }
     return items.join(", ");
@@ -269,7 +268,7 @@ class Writer {
     if (e.withinGroup) {
       for (const OrderItem& item : e.withinGroup->orderBy) {
         flags += item.descending ? 'D' : 'A';
-        flags += (item.nulls == 1 || (item.nulls == 0 && item.descending)) ? 'F' : 'L';
+        flags += item.nullsFirst() ? 'F' : 'L';
         keys += ", " + expr(*item.expr);
       }
     }
@@ -679,7 +678,8 @@ class Writer {
       } else {
         // The hidden arrival key of the branch (ArrivalOrder.h), after the
         // result columns.
-        const QString arrival = q.arrivalKey ? "ora_arrival(" + QString::number(i) + ") AS " + quoteIdent(kArrivalColumn) : QString();
+        const QString arrival =
+            q.arrivalKey ? "ora_arrival(" + QString::number(i) + ") AS " + quoteIdent(kArrivalColumn) : QString();
         sql += core(*term.core, q.columns, compound || !q.orderBy.empty(), false, arrival);
       }
     }
