@@ -535,8 +535,9 @@ std::size_t valuesBytes(const std::vector<platform::Value>& values) {
 }
 
 std::size_t pageBytes(const Page& page) {
-  return sizeof(Page) + static_cast<std::size_t>(page.items.size()) * sizeof(Item) + static_cast<std::size_t>(page.text.size()) * sizeof(QChar) +
-         page.fonts.size() * sizeof(FontSpec) + page.images.size() * sizeof(PageImage);
+  return sizeof(Page) + static_cast<std::size_t>(page.items.size()) * sizeof(Item) +
+         static_cast<std::size_t>(page.text.size()) * sizeof(QChar) + page.fonts.size() * sizeof(FontSpec) +
+         page.images.size() * sizeof(PageImage);
 }
 
 }  // namespace

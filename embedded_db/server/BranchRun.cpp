@@ -33,8 +33,10 @@ int compareValues(sqlite3_value* a, sqlite3_value* b) {
       return x < y ? -1 : x > y ? 1 : 0;
     }
     // A long double holds every 64-bit integer and every double exactly.
-    const long double x = ta == SQLITE_INTEGER ? static_cast<long double>(sqlite3_value_int64(a)) : sqlite3_value_double(a);
-    const long double y = tb == SQLITE_INTEGER ? static_cast<long double>(sqlite3_value_int64(b)) : sqlite3_value_double(b);
+    const auto exact = [](sqlite3_value* v, int t) -> long double {
+      return t == SQLITE_INTEGER ? static_cast<long double>(sqlite3_value_int64(v)) : sqlite3_value_double(v);
+    };
+    const long double x = exact(a, ta), y = exact(b, tb);
     return x < y ? -1 : x > y ? 1 : 0;
   }
   const void* pa = ta == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
@@ -112,7 +114,9 @@ std::unique_ptr<BranchRun> BranchRun::start(Session& main, const std::vector<sql
   r->arrivalColumn_ = sqlite3_column_count(branches[0]) - 1;
   // Every branch's first step at once; the first on this thread.
   std::vector<int> rc(r->branches_.size(), SQLITE_OK);
-  const auto step = [&r, &rc, sortWorkers](size_t i) { rc[i] = firstStep(r->branches_[i].db, r->branches_[i].st, sortWorkers); };
+  const auto step = [&r, &rc, sortWorkers](size_t i) {
+    rc[i] = firstStep(r->branches_[i].db, r->branches_[i].st, sortWorkers);
+  };
   std::vector<std::thread> threads;
   for (size_t i = 1; i < r->branches_.size(); ++i) {
     try {

@@ -96,8 +96,10 @@ bool inWriteAheadLog(Session& s) {
   InternalAccess internal(s);
   sqlite3_stmt* st = nullptr;
   bool wal = false;
-  if (sqlite3_prepare_v2(s.db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    wal = sqlite3_column_text(st, 0) && std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+  if (sqlite3_prepare_v2(s.db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    wal = mode && std::strcmp(mode, "wal") == 0;
+  }
   sqlite3_finalize(st);
   return wal;
 }
